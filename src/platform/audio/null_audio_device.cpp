@@ -1,0 +1,24 @@
+#include "platform/audio/null_audio_device.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_clip.h"
+
+namespace engine {
+
+bool NullAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
+    // Same rule as the mixer device, so headless runs see what a phone would.
+    if (paused_) return false;
+    oneShots_.push_back({clip.Name(), volume});
+    if (clip.Length() > 0.0f) remaining_.push_back(clip.Length());
+    return true;
+}
+
+void NullAudioDevice::Advance(float seconds) {
+    if (paused_) return;
+    for (float& r : remaining_)
+        r -= seconds;
+    std::erase_if(remaining_, [](float r) { return r <= 0.0f; });
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The headless device: plays nothing, records every one-shot for tests. Time passes only
+// through Advance, so a one-shot sounds until Advance has covered its clip's length.
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+namespace engine {
+
+class NullAudioDevice : public AudioDevice {
+  public:
+    struct OneShot {
+        std::string clip;
+        float volume;
+    };
+
+    bool PlayOneShot(const AudioClip& clip, float volume) override;
+    void PauseAll() override { paused_ = true; }
+    void ResumeAll() override { paused_ = false; }
+    int PlayingCount() const override { return static_cast<int>(remaining_.size()); }
+    void StopAll() override { remaining_.clear(); }
+    std::string Name() const override { return "null"; }
+
+    // Every one-shot that started, in order.
+    const std::vector<OneShot>& OneShots() const { return oneShots_; }
+    void ClearOneShots() { oneShots_.clear(); }
+    bool Paused() const { return paused_; }
+    // Lets sounding one-shots run on by this many seconds (not while paused).
+    void Advance(float seconds);
+
+  private:
+    std::vector<OneShot> oneShots_;
+    std::vector<float> remaining_;  // seconds left of each sounding one-shot
+    bool paused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+// 16-bit mono PCM WAV output.
+#include <string>
+
+#include "dsp.h"
+
+namespace sfx {
+
+// Samples in [-1, 1] at RATE; false (with errno set by the stream) when the file cannot be written.
+bool WriteWav(const std::string& path, const Samples& samples);
+
+}  // namespace sfx
