@@ -1,0 +1,211 @@
+#include "platform/prefs/file_preference_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/json/json_float.h"
+#include "platform/log/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+// Read with doubles, so a number beyond float range is one skipped entry, not an unreadable file.
+using PrefsJson = nlohmann::json;
+
+enum class FileState { Missing, Bad, Ok };
+struct ReadResult {
+    FileState state = FileState::Missing;
+    std::string why;  // when Bad
+    PrefsJson json;
+};
+
+ReadResult ReadObject(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return {};
+    if (!fs::is_regular_file(file, ec)) return {FileState::Bad, "not a regular file", {}};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
+        return {FileState::Bad, fmt::format("cannot be opened ({})", std::strerror(errno)), {}};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return {FileState::Bad, "cannot be read", {}};
+    PrefsJson json = PrefsJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) return {FileState::Bad, text.empty() ? "empty" : "not valid JSON", {}};
+    if (!json.is_object()) return {FileState::Bad, "not a JSON object", {}};
+    return {FileState::Ok, {}, std::move(json)};
+}
+
+PrefMap ToValues(const PrefsJson& object, const fs::path& file) {
+    PrefMap values;
+    for (const auto& [key, v] : object.items()) {
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() <= INT_MAX) {
+            values.emplace(key, static_cast<int>(v.get<std::uint64_t>()));
+        } else if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= INT_MIN &&
+                   v.get<std::int64_t>() <= INT_MAX) {
+            values.emplace(key, static_cast<int>(v.get<std::int64_t>()));
+        } else if (float f = 0; v.is_number_float() && JsonNumberToFloat(v.get<double>(), f)) {
+            values.emplace(key, f);
+        } else if (v.is_string()) {
+            values.emplace(key, v.get<std::string>());
+        } else {
+            const std::string what = v.is_number() ? v.dump() + " (out of range)" : v.type_name();
+            Log::Warningf("Prefs: {}: {}: skipped {}; expected int, float or string", file.string(), key,
+                          what);
+        }
+    }
+    return values;
+}
+
+std::string Serialize(const PrefMap& values, const fs::path& file) {
+    PrefsJson object = PrefsJson::object();
+    for (const auto& [key, value] : values) {
+        if (const float* f = std::get_if<float>(&value))
+            object[key] = FloatToJsonNumber(*f);
+        else
+            std::visit([&](const auto& v) { object[key] = v; }, value);
+    }
+    try {
+        return object.dump(2) + "\n";
+    } catch (const PrefsJson::type_error&) {
+        Log::Warningf("Prefs: {}: a string is not valid UTF-8; its bad bytes are written as U+FFFD",
+                      file.string());
+        return object.dump(2, ' ', false, nlohmann::detail::error_handler_t::replace) + "\n";
+    }
+}
+
+// Renames a damaged file to <name>.corrupt-<unix time>, never onto an existing file.
+bool MoveAside(const fs::path& file, fs::path& target, std::error_code& ec) {
+    const std::string base = file.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+    target = base;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    return !ec;
+}
+
+// Makes the renames durable; a filesystem that refuses to sync folders still has the file in place.
+void SyncFolder(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
+FilePreferenceStore::FilePreferenceStore(const fs::path& dataDir)
+    : dir_(dataDir),
+      path_(dataDir / FILE_NAME),
+      bakPath_(path_.string() + ".bak"),
+      tmpPath_(path_.string() + ".tmp") {
+    Load();
+}
+
+FilePreferenceStore::~FilePreferenceStore() {
+    if (IsDirty()) Save();
+}
+
+void FilePreferenceStore::Load() {
+    ReadResult primary = ReadObject(path_);
+    if (primary.state == FileState::Ok) {
+        Replace(ToValues(primary.json, path_), /*dirty=*/false);
+        return;
+    }
+    if (primary.state == FileState::Bad) SetAside(path_, primary.why);
+    ReadResult bak = ReadObject(bakPath_);
+    if (bak.state == FileState::Ok) {
+        Log::Warningf("Prefs: {}: loaded the backup {}", path_.string(), bakPath_.string());
+        // Dirty, so a good prefs.json exists again soon.
+        Replace(ToValues(bak.json, bakPath_), /*dirty=*/true);
+        return;
+    }
+    if (bak.state == FileState::Bad) SetAside(bakPath_, bak.why);
+    if (primary.state == FileState::Bad)
+        Log::Warningf("Prefs: {}: no usable backup; starting empty", path_.string());
+}
+
+void FilePreferenceStore::SetAside(const fs::path& file, const std::string& why) {
+    fs::path target;
+    std::error_code ec;
+    if (MoveAside(file, target, ec)) {
+        Log::Warningf("Prefs: {}: {}; kept as {}", file.string(), why, target.string());
+        return;
+    }
+    // Retried before every write, so the damaged file is never overwritten.
+    Log::Errorf("Prefs: {}: {}; cannot move it aside: {}", file.string(), why, ec.message());
+    setAsidePending_.push_back(file);
+}
+
+bool FilePreferenceStore::Write(const PrefMap& values) {
+    std::string error;
+    if (!WriteAtomically(Serialize(values, path_), error)) {
+        if (failedWrites_++ == 0) Log::Errorf("Prefs: {}: cannot save: {}", path_.string(), error);
+        return false;
+    }
+    if (failedWrites_ > 0)
+        Log::Infof("Prefs: {}: saved after {} failed attempts", path_.string(), failedWrites_);
+    failedWrites_ = 0;
+    return true;
+}
+
+bool FilePreferenceStore::WriteAtomically(const std::string& text, std::string& error) {
+    while (!setAsidePending_.empty()) {
+        const fs::path& file = setAsidePending_.back();
+        fs::path target;
+        std::error_code ec;
+        if (!MoveAside(file, target, ec)) {
+            error = fmt::format("cannot move the damaged {} aside: {}", file.string(), ec.message());
+            return false;
+        }
+        Log::Warningf("Prefs: {}: kept as {}", file.string(), target.string());
+        setAsidePending_.pop_back();
+    }
+
+    std::error_code ec;
+    std::FILE* f = std::fopen(tmpPath_.c_str(), "wb");
+    if (!f) {
+        error = fmt::format("{}: {}", tmpPath_.string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+              ::fsync(::fileno(f)) == 0;
+    int err = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        error = fmt::format("{}: {}", tmpPath_.string(), std::strerror(err));
+        fs::remove(tmpPath_, ec);
+        return false;
+    }
+
+    if (fs::exists(fs::symlink_status(path_, ec))) {
+        fs::rename(path_, bakPath_, ec);
+        if (ec) {
+            error = fmt::format("{}: {}", bakPath_.string(), ec.message());
+            fs::remove(tmpPath_, ec);
+            return false;
+        }
+    }
+    fs::rename(tmpPath_, path_, ec);
+    if (ec) {
+        // prefs.json is now only in the backup, which the next open loads.
+        error = fmt::format("{}: {}", path_.string(), ec.message());
+        fs::remove(tmpPath_, ec);
+        return false;
+    }
+    SyncFolder(dir_);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "platform/prefs/memory_preference_store.h"
+
+namespace engine {
+
+MemoryPreferenceStore::MemoryPreferenceStore(PrefMap persisted)
+    : PreferenceStore(persisted), persisted_(std::move(persisted)) {}
+
+bool MemoryPreferenceStore::Write(const PrefMap& values) {
+    if (failSaves) {
+        ++failedSaveCount_;
+        return false;
+    }
+    persisted_ = values;
+    ++saveCount_;
+    return true;
+}
+
+}  // namespace engine

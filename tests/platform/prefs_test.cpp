@@ -1,0 +1,352 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/prefs/file_preference_store.h"
+#include "platform/prefs/memory_preference_store.h"
+#include "platform/prefs/preferences.h"
+
+namespace fs = std::filesystem;
+using engine::FilePreferenceStore;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::MemoryPreferenceStore;
+using engine::PreferenceStore;
+using ::testing::HasSubstr;
+
+namespace {
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "vorplex_prefs_XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    fs::path path_;
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+int CoinsIn(const fs::path& file) {
+    return nlohmann::json::parse(ReadText(file)).at("coins").get<int>();
+}
+
+int Count(const LogCapture& log, LogLevel level) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+        n += line.level == level;
+    return n;
+}
+
+std::vector<fs::path> CorruptFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("prefs.json.corrupt-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+// ---- the typed store ---------------------------------------------------------------------------
+
+TEST(PreferenceStore, TypedValuesAndTypeMismatch) {
+    MemoryPreferenceStore s;
+    s.SetInt("level", 7);
+    s.SetFloat("volume", 0.5f);
+    s.SetString("name", "Ann");
+    EXPECT_EQ(s.GetInt("level"), 7);
+    EXPECT_EQ(s.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(s.GetString("name"), "Ann");
+    EXPECT_EQ(s.GetInt("missing", 3), 3);
+
+    // Every getter on a key of another type reads the default.
+    EXPECT_EQ(s.GetInt("volume", -1), -1);
+    EXPECT_EQ(s.GetInt("name", -1), -1);
+    EXPECT_EQ(s.GetFloat("level", -1), -1);
+    EXPECT_EQ(s.GetFloat("name", -1), -1);
+    EXPECT_EQ(s.GetString("level", "d"), "d");
+    EXPECT_EQ(s.GetString("volume", "d"), "d");
+
+    // A set of another type replaces the value and its type.
+    s.SetString("level", "x");
+    EXPECT_EQ(s.GetInt("level", -1), -1);
+    EXPECT_EQ(s.GetString("level"), "x");
+
+    LogCapture log;
+    s.SetFloat("volume", std::numeric_limits<float>::infinity());
+    s.SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(s.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(Count(log, LogLevel::Warning), 2);
+}
+
+TEST(PreferenceStore, HasAndDelete) {
+    MemoryPreferenceStore s;
+    s.SetInt("a", 1);
+    s.SetString("b", "");
+    ASSERT_TRUE(s.Save());
+    EXPECT_TRUE(s.HasKey("a"));
+    EXPECT_TRUE(s.HasKey("b"));  // an empty string is still a key
+    EXPECT_FALSE(s.HasKey("c"));
+
+    s.DeleteKey("c");
+    EXPECT_FALSE(s.IsDirty()) << "deleting a missing key changes nothing";
+    s.DeleteKey("a");
+    EXPECT_FALSE(s.HasKey("a"));
+    EXPECT_TRUE(s.IsDirty());
+
+    s.DeleteAll();
+    EXPECT_TRUE(s.Entries().empty());
+    ASSERT_TRUE(s.Save());
+    EXPECT_TRUE(s.Persisted().empty());
+}
+
+TEST(PreferenceStore, WritesShortlyAfterAChangeAndAtPause) {
+    MemoryPreferenceStore s;
+    s.SetInt("a", 1);
+    s.Tick(10.0);
+    s.SetInt("b", 2);
+    s.Tick(10.2);
+    EXPECT_EQ(s.SaveCount(), 0);
+    s.Tick(10.0 + PreferenceStore::SAVE_DELAY);
+    EXPECT_EQ(s.SaveCount(), 1) << "one write for the burst, timed from its first change";
+    EXPECT_EQ(s.Persisted().size(), 2u);
+    s.Tick(11.0);
+    EXPECT_EQ(s.SaveCount(), 1);
+
+    s.SetInt("a", 1);
+    s.SetFloat("f", 0.0f);
+    s.Tick(12.0);
+    ASSERT_TRUE(s.IsDirty());
+    s.OnPause();
+    EXPECT_EQ(s.SaveCount(), 2) << "pause writes at once";
+    s.SetFloat("f", 0.0f);
+    s.OnQuit();
+    EXPECT_EQ(s.SaveCount(), 2) << "the same value again is no change";
+    s.SetFloat("f", -0.0f);
+    s.OnQuit();
+    EXPECT_EQ(s.SaveCount(), 3) << "-0 is another float";
+}
+
+TEST(PreferenceStore, FailedWriteStaysUnsavedAndRetries) {
+    MemoryPreferenceStore s(engine::PrefMap{{"coins", 1}});
+    EXPECT_EQ(s.GetInt("coins"), 1);
+    s.failSaves = true;
+    s.SetInt("coins", 2);
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(s.IsDirty());
+
+    s.Tick(0.0);
+    s.Tick(0.3);
+    EXPECT_EQ(s.FailedSaveCount(), 2);
+    s.Tick(0.4);
+    EXPECT_EQ(s.FailedSaveCount(), 2) << "a retry waits another delay, not every frame";
+
+    s.failSaves = false;
+    s.Tick(0.6);
+    EXPECT_FALSE(s.IsDirty());
+    EXPECT_EQ(std::get<int>(s.Persisted().at("coins")), 2);
+}
+
+// ---- the file store ----------------------------------------------------------------------------
+
+TEST(FilePreferenceStore, RoundTripsExactlyAcrossInstances) {
+    const std::vector<float> floats = {0.1f,    1.0f / 3.0f,  2.0f,
+                                       -0.0f,   FLT_MIN,      std::numeric_limits<float>::denorm_min(),
+                                       FLT_MAX, -123456.789f, std::bit_cast<float>(0x15ae43fdu)};
+    const std::string text = "Zoë \"quoted\"\n\ttab \\ slash";
+    TempDir dir;
+    {
+        FilePreferenceStore s(dir.Path());
+        s.SetInt("min", INT_MIN);
+        s.SetInt("max", INT_MAX);
+        s.SetString("name", text);
+        for (size_t i = 0; i < floats.size(); ++i)
+            s.SetFloat("f" + std::to_string(i), floats[i]);
+        ASSERT_TRUE(s.Save());
+    }
+
+    const auto json = nlohmann::json::parse(ReadText(dir / "prefs.json"));
+    EXPECT_TRUE(json.at("max").is_number_integer());
+    EXPECT_TRUE(json.at("f2").is_number_float()) << "a float with an integral value stays a float";
+    EXPECT_TRUE(json.at("name").is_string());
+    EXPECT_EQ(json.at("f0").dump(), "0.1") << "floats are written as their shortest text";
+
+    FilePreferenceStore t(dir.Path());
+    EXPECT_FALSE(t.IsDirty());
+    EXPECT_EQ(t.GetInt("min"), INT_MIN);
+    EXPECT_EQ(t.GetInt("max"), INT_MAX);
+    EXPECT_EQ(t.GetString("name"), text);
+    EXPECT_EQ(t.GetInt("f2", -1), -1);
+    for (size_t i = 0; i < floats.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(t.GetFloat("f" + std::to_string(i), 99.0f)),
+                  std::bit_cast<std::uint32_t>(floats[i]))
+            << floats[i];
+}
+
+TEST(FilePreferenceStore, InvalidUtf8IsWrittenWithReplacementCharacters) {
+    TempDir dir;
+    LogCapture log;
+    {
+        FilePreferenceStore s(dir.Path());
+        s.SetString("name", "ab\xff");
+        EXPECT_TRUE(s.Save());
+    }
+    EXPECT_EQ(Count(log, LogLevel::Warning), 1);
+    EXPECT_EQ(FilePreferenceStore(dir.Path()).GetString("name"), "ab\xEF\xBF\xBD");
+}
+
+// Root ignores file permissions, so the write is made to fail by putting a folder where a file must go.
+TEST(FilePreferenceStore, FailedWriteLeavesTheOldFileAndRetries) {
+    const struct { const char* blocked; } cases[] = {{"prefs.json.tmp"}, {"prefs.json.bak"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        TempDir dir;
+        FilePreferenceStore s(dir.Path());
+        s.SetInt("coins", 1);
+        ASSERT_TRUE(s.Save());
+        fs::create_directories(dir / c.blocked / "inside");
+
+        LogCapture log;
+        s.SetInt("coins", 2);
+        EXPECT_FALSE(s.Save());
+        EXPECT_TRUE(s.IsDirty());
+        EXPECT_EQ(CoinsIn(dir / "prefs.json"), 1);
+        s.Tick(0.0);
+        s.Tick(1.0);
+        s.Tick(2.0);
+        EXPECT_EQ(Count(log, LogLevel::Error), 1) << "one error per failure streak";
+        EXPECT_THAT(log.Lines().at(0).text, HasSubstr((dir / "prefs.json").string()));
+        EXPECT_EQ(CoinsIn(dir / "prefs.json"), 1);
+        if (std::string(c.blocked) != "prefs.json.tmp") {
+            EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+        }
+
+        fs::remove_all(dir / c.blocked);
+        s.Tick(3.0);
+        EXPECT_FALSE(s.IsDirty());
+        EXPECT_EQ(CoinsIn(dir / "prefs.json"), 2);
+        EXPECT_EQ(CoinsIn(dir / "prefs.json.bak"), 1) << "the previous good file is the backup";
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    }
+}
+
+TEST(FilePreferenceStore, DamagedFileIsSetAsideAndBackupLoaded) {
+    const std::string damaged[] = {"{\"coins\": 5", "", "[1, 2]", "\"coins\"", "{\"coins\": 5} trailing"};
+    for (const std::string& bad : damaged) {
+        for (bool withBackup : {true, false}) {
+            SCOPED_TRACE("'" + bad + (withBackup ? "' with backup" : "' without backup"));
+            TempDir dir;
+            WriteText(dir / "prefs.json", bad);
+            if (withBackup) WriteText(dir / "prefs.json.bak", "{\"coins\": 3}");
+
+            LogCapture log;
+            FilePreferenceStore s(dir.Path());
+            EXPECT_EQ(s.GetInt("coins", -1), withBackup ? 3 : -1);
+            EXPECT_TRUE(log.Contains((dir / "prefs.json").string()));
+            EXPECT_GE(Count(log, LogLevel::Warning), 1);
+
+            const auto aside = CorruptFiles(dir.Path());
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadText(aside[0]), bad) << "the damaged file is kept as it was";
+            EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+
+            // The recovered data is written back soon; the backup stays.
+            EXPECT_EQ(s.IsDirty(), withBackup);
+            s.SetInt("gems", 1);
+            ASSERT_TRUE(s.Save());
+            if (withBackup) {
+                EXPECT_EQ(CoinsIn(dir / "prefs.json"), 3);
+                EXPECT_EQ(CoinsIn(dir / "prefs.json.bak"), 3);
+            }
+        }
+    }
+}
+
+TEST(FilePreferenceStore, KilledBetweenRenamesLoadsTheBackup) {
+    TempDir dir;
+    WriteText(dir / "prefs.json.bak", "{\"coins\": 4}");
+    LogCapture log;
+    FilePreferenceStore s(dir.Path());
+    EXPECT_EQ(s.GetInt("coins"), 4);
+    EXPECT_TRUE(log.Contains("prefs.json.bak"));
+    EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
+}
+
+TEST(FilePreferenceStore, UnsupportedEntriesAreSkippedByName) {
+    TempDir dir;
+    WriteText(dir / "prefs.json",
+              R"({"coins": 5, "volume": 0.5, "vip": true, "skins": [1], "none": null, "big": 3000000000,
+                  "huge": 1e40, "nested": {"a": 1}})");
+    LogCapture log;
+    FilePreferenceStore s(dir.Path());
+    EXPECT_EQ(s.GetInt("coins"), 5);
+    EXPECT_EQ(s.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(s.Entries().size(), 2u);
+    EXPECT_EQ(Count(log, LogLevel::Warning), 6);
+    for (const char* key : {"vip", "skins", "none", "big", "huge", "nested"})
+        EXPECT_TRUE(log.Contains(fmt::format(": {}: ", key))) << key;
+    EXPECT_TRUE(CorruptFiles(dir.Path()).empty()) << "a readable file is not set aside";
+}
+
+// ---- the process-wide store and the data folder --------------------------------------------------
+
+TEST(Preferences, SetReplacesTheStoreAndFlushesTheOldOne) {
+    TempDir dir;
+    engine::Preferences::Set(std::make_unique<FilePreferenceStore>(dir.Path()));
+    engine::Preferences::Get().SetInt("coins", 9);
+    engine::Preferences::Set(nullptr);
+    EXPECT_FALSE(engine::Preferences::Get().HasKey("coins")) << "back to a fresh memory store";
+    EXPECT_EQ(CoinsIn(dir / "prefs.json"), 9) << "the file store wrote its change when replaced";
+}
+
+TEST(Preferences, ResolveDataDir) {
+    TempDir dir;
+    const fs::path nested = dir / "a" / "b";
+    EXPECT_EQ(engine::ResolveDataDir(nested.string()), nested.string());
+    EXPECT_TRUE(fs::is_directory(nested));
+
+    WriteText(dir / "file", "x");
+    LogCapture log;
+    EXPECT_EQ(engine::ResolveDataDir((dir / "file").string()), "");
+    EXPECT_EQ(Count(log, LogLevel::Error), 1);
+
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    const std::string resolved = engine::ResolveDataDir("");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(fs::path(resolved), dir / "vorplex" / "");
+    EXPECT_TRUE(fs::is_directory(resolved));
+}
+
+}  // namespace
