@@ -1,1 +1,109 @@
-int main() { return 0; }
+// Vorplex: flags, start-up and the frame loop driver.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/app_options.h"
+#include "app/frame_stats.h"
+#include "app/prefs_system.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/random.h"
+#include "platform/engine/run_report.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/prefs/file_preference_store.h"
+#include "platform/prefs/preferences.h"
+
+namespace {
+
+std::string FindAssets(const AppOptions& o, const char* argv0) {
+    if (!o.assetDir.empty()) return o.assetDir;
+    // next to the executable first, so an installed copy finds its own files
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets")) return (exe.parent_path() / "assets").string();
+    (void)argv0;
+    return engine::Assets::Root();
+}
+
+bool WriteReport(const std::string& path, const FrameStats& stats) {
+    auto& doc = engine::RunReport::Doc();
+    doc["frames"] = engine::Time::FrameCount();
+    doc["gameSeconds"] = engine::Time::GameTime();
+    doc["frameTimeMs"] = {{"median", stats.Percentile(50)}, {"p99", stats.Percentile(99)}, {"count", stats.Count()}};
+    if (!doc.contains("levels")) doc["levels"] = nlohmann::json::array();
+    std::ofstream out(path);
+    if (!out) return false;
+    out << doc.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions opt;
+    if (auto code = ParseAppOptions(argc, argv, opt)) return *code;
+
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(opt.logLevel, level);
+    engine::Log::SetMinLevel(level);
+    engine::Assets::SetRoot(FindAssets(opt, argv[0]));
+    if (!std::filesystem::is_directory(engine::Assets::Root())) {
+        std::fprintf(stderr, "vorplex: assets folder '%s' not found (build the game first, or pass --assets)\n",
+                     engine::Assets::Root().c_str());
+        return 1;
+    }
+
+    std::string dataDir = engine::ResolveDataDir(opt.dataDir);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "vorplex: no usable data folder (see the error above); pass --data-dir\n");
+        return 1;
+    }
+    engine::Preferences::Set(std::make_unique<engine::FilePreferenceStore>(dataDir));
+    engine::Log::Infof("Vorplex: assets {}, data {}", engine::Assets::Root(), dataDir);
+
+    engine::RuntimeOptions ro;
+    ro.headless = opt.headless;
+    ro.fixedDt = opt.fixedDt;
+    engine::Runtime runtime(ro);
+    engine::Screen::Set(opt.width, opt.height, 160.0f);
+    if (opt.seed) engine::Random::Seed(*opt.seed);
+    runtime.AddSystem(std::make_shared<engine::InputSystem>());
+    runtime.AddSystem(std::make_shared<PrefsSystem>());
+
+    // The start-up objects come once per run; the first scene is the only scene.
+    engine::SceneManager::LoadSceneAsync(opt.scene, engine::LoadSceneMode::Single);
+    engine::SceneManager::LoadSceneAsync("Startup", engine::LoadSceneMode::Additive);
+
+    FrameStats stats;
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!runtime.QuitRequested()) {
+        auto t0 = clock::now();
+        runtime.Frame();
+        stats.Add(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+        if (opt.frames && engine::Time::FrameCount() >= *opt.frames) break;
+        if (opt.seconds && engine::Time::GameTime() >= *opt.seconds) break;
+        if (opt.fixedDt <= 0.0 && engine::Time::TargetFrameRate() > 0) {
+            next += std::chrono::microseconds(1000000 / engine::Time::TargetFrameRate());
+            auto now = clock::now();
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else if (now - next > std::chrono::milliseconds(100))
+                next = now;  // fell behind: do not sprint to catch up
+        }
+    }
+    runtime.Quit();
+
+    int code = 0;
+    if (!opt.report.empty() && !WriteReport(opt.report, stats)) {
+        std::fprintf(stderr, "vorplex: cannot write the report to '%s'\n", opt.report.c_str());
+        code = 1;
+    }
+    return code;
+}

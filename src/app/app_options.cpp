@@ -1,0 +1,65 @@
+#include "app/app_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+
+#include "platform/log/log.h"
+
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
+    CLI::App app{"Vorplex: hold to run, drag to steer, grow through the gates and kick the boss."};
+    std::string size = "540x960";
+    long frames = 0;
+    double seconds = 0.0;
+    unsigned seed = 0;
+    int level = 0;
+    app.add_flag("--headless", o.headless, "no window; null renderer and audio");
+    app.add_option("--size", size, "screen size in pixels, WxH (default 540x960)");
+    app.add_option("--data-dir", o.dataDir, "folder of the saved progress (prefs.json)");
+    auto* fr = app.add_option("--frames", frames, "quit after N frames")->check(CLI::PositiveNumber);
+    auto* sec = app.add_option("--seconds", seconds, "quit after S seconds of game time")->check(CLI::PositiveNumber);
+    app.add_option("--fixed-dt", o.fixedDt, "advance the clock S seconds per frame, no pacing")
+        ->check(CLI::Range(0.0001, 1.0));
+    auto* sd = app.add_option("--seed", seed, "seed of the shared random generator");
+    auto* lv = app.add_option("--level", level, "set the saved level counter first")->check(CLI::Range(1, 1000000));
+    app.add_option("--scene", o.scene, "open this scene asset first (default Gameplay)");
+    app.add_flag("--autoplay", o.autoplay, "a built-in player plays and taps through screens");
+    app.add_option("--screenshot", o.screenshot, "write the last frame as PNG at quit");
+    app.add_option("--ads", o.ads, "ad network: test, none or fail")->check(CLI::IsMember({"test", "none", "fail"}));
+    app.add_option("--report", o.report, "write a JSON summary at quit");
+    app.add_option("--log-level", o.logLevel, "information, warning or error")
+        ->check(CLI::IsMember({"information", "info", "warning", "error"}));
+    app.add_option("--assets", o.assetDir, "the assets folder (default: the build's)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        app.exit(e);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "vorplex: %s\nRun 'vorplex --help' for the flags.\n", e.what());
+        return 2;
+    }
+    std::smatch m;
+    static const std::regex kSize(R"((\d{2,5})x(\d{2,5}))");
+    if (!std::regex_match(size, m, kSize)) {
+        std::fprintf(stderr, "vorplex: --size: expected WxH in pixels, e.g. 540x960, got '%s'\n", size.c_str());
+        return 2;
+    }
+    o.width = std::stoi(m[1]);
+    o.height = std::stoi(m[2]);
+    if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
+        std::fprintf(stderr, "vorplex: --size: %dx%d is out of range (64 to 8192)\n", o.width, o.height);
+        return 2;
+    }
+    static const std::regex kName(R"([A-Za-z0-9_]+)");
+    if (!std::regex_match(o.scene, kName)) {
+        std::fprintf(stderr, "vorplex: --scene: '%s' is not a scene name (letters, digits, _)\n", o.scene.c_str());
+        return 2;
+    }
+    if (*fr) o.frames = frames;
+    if (*sec) o.seconds = seconds;
+    if (*sd) o.seed = seed;
+    if (*lv) o.level = level;
+    return std::nullopt;
+}

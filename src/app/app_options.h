@@ -1,0 +1,26 @@
+#pragma once
+// The executable's flags, parsed and checked.
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    std::string dataDir;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double fixedDt = 0.0;
+    std::optional<unsigned> seed;
+    std::optional<int> level;
+    std::string scene = "Gameplay";
+    bool autoplay = false;
+    std::string screenshot;
+    std::string ads = "test";
+    std::string report;
+    std::string logLevel = "information";
+    std::string assetDir;
+};
+
+// Returns the exit code to stop with (0 for --help, 2 for bad flags), or nothing to go on.
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out);
