@@ -1,0 +1,49 @@
+#include "platform/render/mesh_filter.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/json_values.h"
+#include "platform/engine/type_registry.h"
+#include "platform/log/log.h"
+#include "platform/render/mesh_gen.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshFilter, "MeshFilter");
+
+void MeshFilter::OnCreate() {
+    if (!sharedMesh && !shape.is_null()) sharedMesh = MeshFromShape(shape, gameObject()->Path());
+}
+
+MeshPtr MeshFromShape(const nlohmann::json& s, const std::string& where) {
+    if (!s.is_object() || !s.contains("shape") || !s["shape"].is_string()) {
+        Log::Errorf("MeshFilter: {}: shape: expected {{\"shape\": name, ...}}", where);
+        return nullptr;
+    }
+    std::string err;
+    auto num = [&](const char* k, float def) {
+        float f = def;
+        if (auto it = s.find(k); it != s.end() && !json_values::Read(*it, f, err))
+            Log::Errorf("MeshFilter: {}: shape.{}: {}", where, k, err);
+        return f;
+    };
+    auto vec = [&](const char* k, glm::vec3 def) {
+        glm::vec3 v = def;
+        if (auto it = s.find(k); it != s.end() && !json_values::Read(*it, v, err))
+            Log::Errorf("MeshFilter: {}: shape.{}: {}", where, k, err);
+        return v;
+    };
+    auto segs = [&](const char* k, int def) { return static_cast<int>(num(k, static_cast<float>(def))); };
+    std::string name = s["shape"].get<std::string>();
+    if (name == "box") return MakeBox(vec("size", glm::vec3(1.0f)));
+    if (name == "roundedBox")
+        return MakeRoundedBox(vec("size", glm::vec3(1.0f)), num("radius", 0.1f), segs("segments", 3));
+    if (name == "cylinder") return MakeCylinder(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
+    if (name == "cone") return MakeCone(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
+    if (name == "sphere") return MakeSphere(num("radius", 0.5f), segs("segments", 16), segs("rings", 10));
+    if (name == "capsule") return MakeCapsule(num("radius", 0.5f), num("height", 2.0f), segs("segments", 16));
+    if (name == "quad") return MakeQuad(num("width", 1.0f), num("height", 1.0f));
+    Log::Errorf("MeshFilter: {}: unknown shape '{}'", where, name);
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The mesh an object shows: set by code (the road builds its own), or made from a shape spec in
+// the scene file: {"shape": "box"|"roundedBox"|"cylinder"|"cone"|"sphere"|"capsule"|"quad", ...sizes}.
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/render/mesh.h"
+
+namespace engine {
+
+class MeshFilter : public Component {
+public:
+    MeshPtr sharedMesh;
+    nlohmann::json shape;  // scene setting; empty when the mesh comes from code
+
+    void Visit(FieldVisitor& v) override { v.Field("shape", shape); }
+    void OnCreate() override;
+};
+
+// Builds a generator mesh from a shape spec; empty (with an error line naming 'where') if bad.
+MeshPtr MeshFromShape(const nlohmann::json& shape, const std::string& where);
+
+}  // namespace engine

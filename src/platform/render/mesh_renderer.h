@@ -1,0 +1,30 @@
+#pragma once
+// Draws the object's MeshFilter mesh, one material per submesh (the last one repeats).
+// Materials in scene files: [{"color": "#3a7bd5", "lit": true, "transparent": false,
+//   "doubleSided": false, "texture": "Sprites/lanes"}] (texture: an image under Resources, optional).
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/render/render_types.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+public:
+    nlohmann::json materials = nlohmann::json::array();  // scene setting
+    std::vector<Material> sharedMaterials;                // built from the setting, or set by code
+    int sortKey = 0;
+
+    void Visit(FieldVisitor& v) override {
+        v.Field("materials", materials);
+        v.Field("sortKey", sortKey);
+    }
+    void OnCreate() override;
+    const Material& MaterialFor(int submesh) const;
+};
+
+Material MaterialFromJson(const nlohmann::json& j, const std::string& where);
+
+}  // namespace engine
