@@ -1,0 +1,34 @@
+#pragma once
+// Sweep-and-slide of an upright capsule through a Bullet world. Private to platform/physics.
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/character_desc.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine::physics_detail {
+
+// Which objects stop the capsule.
+using BlockFilter = std::function<bool(const btCollisionObject&)>;
+
+struct SlideSegment {
+    glm::vec3 from;
+    glm::vec3 to;
+};
+
+struct SlideResult {
+    glm::vec3 center{0.0f};
+    CollisionFlags flags = CollisionFlags::None;
+    std::vector<SlideSegment> path;  // the straight pieces travelled, for sweeping triggers
+};
+
+// `self` is the capsule's own object: never hit, and placed at each depenetration try.
+// `center` is the capsule's centre; the capsule keeps `skinWidth` away from what blocks it.
+SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const btConvexShape& shape,
+                      const glm::vec3& center, const glm::vec3& displacement, float skinWidth,
+                      const BlockFilter& blocks);
+
+// Sides, Above or Below for a contact normal pointing from the obstacle towards the capsule.
+CollisionFlags ClassifyContact(const glm::vec3& normal);
+
+}  // namespace engine::physics_detail
