@@ -1,0 +1,220 @@
+#include "platform/render/gl_shaders.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace engine::gfx {
+namespace {
+
+// [SECTION] Shared snippets
+
+// Font atlases put 128 of 255 on the glyph edge; aa is half a screen pixel in field units.
+const char* const kSdf = R"(
+const float SDF_EDGE = 128.0 / 255.0;
+vec4 SdfColor(float field, float aa, vec4 fill, vec4 outline, float outlineWidth) {
+    float fillCover = smoothstep(SDF_EDGE - aa, SDF_EDGE + aa, field);
+    if (outlineWidth <= 0.0) return vec4(fill.rgb, fill.a * fillCover);
+    float outer = SDF_EDGE - outlineWidth;
+    float outerCover = smoothstep(outer - aa, outer + aa, field);
+    vec4 c = mix(outline, fill, fillCover);
+    return vec4(c.rgb, c.a * outerCover);
+}
+)";
+
+// [SECTION] Mesh
+
+// Flat-shaded meshes carry one normal per face, so lighting per vertex equals lighting per pixel.
+const char* const kMeshVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uWrap;
+uniform float uLit;
+out vec2 vUv;
+out vec3 vLightFront;
+out vec3 vLightBack;
+out float vDepth;
+vec3 Shade(vec3 n) {
+    float d = clamp((dot(n, uToLight) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
+    return mix(vec3(1.0), uAmbient + uLightColor * d, uLit);
+}
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vLightFront = Shade(n);
+    vLightBack = Shade(-n);
+    vUv = aUv;
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFs = R"(
+in vec2 vUv;
+in vec3 vLightFront;
+in vec3 vLightBack;
+in float vDepth;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uFlipV;
+uniform float uOpaque;
+uniform int uText;
+uniform vec4 uOutlineColor;
+uniform float uOutlineWidth;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+out vec4 fragColor;
+float FogFactor(float d) {
+    if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+    if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);
+    if (uFogMode == 3) { float k = uFogParams.z * d; return clamp(exp(-k * k), 0.0, 1.0); }
+    return 1.0;
+}
+void main() {
+    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
+    vec4 texel = texture(uTexture, uv);
+    float aa = max(0.5 * fwidth(texel.a), 0.0005);
+    vec4 c = uText == 1 ? SdfColor(texel.a, aa, uColor, uOutlineColor, uOutlineWidth) : texel * uColor;
+    vec3 rgb = c.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
+    rgb = mix(uFogColor, rgb, FogFactor(vDepth));
+    fragColor = vec4(rgb, mix(c.a, 1.0, uOpaque));
+}
+)";
+
+// [SECTION] UI
+
+const char* const kUiVs = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uFlipV;
+uniform int uText;
+uniform vec4 uOutlineColor;
+uniform float uOutlineWidth;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
+    vec4 texel = texture(uTexture, uv);
+    float aa = max(0.5 * fwidth(texel.a), 0.0005);
+    vec4 outline = vec4(uOutlineColor.rgb, uOutlineColor.a * vColor.a);
+    fragColor = uText == 1 ? SdfColor(texel.a, aa, vColor, outline, uOutlineWidth) : texel * vColor;
+}
+)";
+
+// [SECTION] Sky
+
+// One triangle covering the viewport; vT runs 0 at the bottom to 1 at the top.
+const char* const kSkyVs = R"(
+out float vT;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vT = p.y;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFs = R"(
+in float vT;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uSkyBottom, uSkyTop, clamp(vT, 0.0, 1.0)), 1.0); }
+)";
+
+// [SECTION] Building
+
+GLuint Compile(GLenum stage, const std::vector<const char*>& parts, const char* name, std::string& error) {
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return s;
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::string log(static_cast<size_t>(len > 0 ? len : 1), '\0');
+    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = fmt::format("Render: shader {} ({}): {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                        log.c_str());
+    glDeleteShader(s);
+    return 0;
+}
+
+}  // namespace
+
+const char* ShaderVersionPrefix() {
+#if defined(__ANDROID__) || defined(VORPLEX_GLES)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+    return "#version 330 core\n";
+#endif
+}
+
+GLuint BuildProgram(ShaderProgram which, std::string& error) {
+    const char* name = "mesh";
+    const char* vs = kMeshVs;
+    const char* fs = kMeshFs;
+    bool sdf = true;
+    if (which == ShaderProgram::Ui) {
+        name = "ui";
+        vs = kUiVs;
+        fs = kUiFs;
+    } else if (which == ShaderProgram::Sky) {
+        name = "sky";
+        vs = kSkyVs;
+        fs = kSkyFs;
+        sdf = false;
+    }
+    GLuint v = Compile(GL_VERTEX_SHADER, {ShaderVersionPrefix(), vs}, name, error);
+    if (!v) return 0;
+    std::vector<const char*> fsParts = {ShaderVersionPrefix()};
+    if (sdf) fsParts.push_back(kSdf);
+    fsParts.push_back(fs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fsParts, name, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return p;
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::string log(static_cast<size_t>(len > 0 ? len : 1), '\0');
+    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = fmt::format("Render: program {}: link: {}", name, log.c_str());
+    glDeleteProgram(p);
+    return 0;
+}
+
+}  // namespace engine::gfx

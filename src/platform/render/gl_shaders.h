@@ -1,0 +1,18 @@
+#pragma once
+// Every GLSL source of the GL backend, written once for GL 3.3 core and GLES 3.0: only the version
+// prefix differs. Programs are built here; the renderer looks up uniforms by name once.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace engine::gfx {
+
+enum class ShaderProgram { Mesh, Ui, Sky };
+
+// "#version 330 core" on desktop, "#version 300 es" plus default precisions on GLES builds.
+const char* ShaderVersionPrefix();
+
+// Links the program; 0 and `error` naming the program and the driver's log on failure.
+GLuint BuildProgram(ShaderProgram which, std::string& error);
+
+}  // namespace engine::gfx

@@ -1,0 +1,17 @@
+#pragma once
+// Loads sprites (PNG, JPEG, BMP, TGA through stb_image) into RGBA8 textures, top row first.
+#include "platform/render/render_types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// Empty pointer and one tagged log line ("Image: <path>: <reason>") when the file is missing or not an image.
+TexturePtr LoadTexture(const std::string& path, TextureFilter filter = TextureFilter::Linear);
+// `name` only labels the log line.
+TexturePtr LoadTextureFromMemory(const uint8_t* bytes, size_t size, const std::string& name,
+                                 TextureFilter filter = TextureFilter::Linear);
+
+}  // namespace engine
