@@ -18,6 +18,8 @@
 #include "platform/log/log.h"
 #include "platform/prefs/file_preference_store.h"
 #include "platform/prefs/preferences.h"
+#include "platform/render/render_system.h"
+#include "platform/audio/audio_device.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(ro);
     engine::Screen::Set(opt.width, opt.height, 160.0f);
     if (opt.seed) engine::Random::Seed(*opt.seed);
+    engine::RenderSystemConfig rc;
+    rc.headless = opt.headless;
+    rc.width = opt.width;
+    rc.height = opt.height;
+    rc.screenshotPath = opt.screenshot;
+    rc.pauseOnFocusLoss = !opt.autoplay;
+    // the window's events feed the input latch, so the renderer's system comes first
+    runtime.AddSystem(engine::RenderSystem::Create(rc));
+    engine::Audio::Open(opt.headless);
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
     runtime.AddSystem(std::make_shared<PrefsSystem>());
 
@@ -99,6 +110,7 @@ int main(int argc, char** argv) {
         }
     }
     runtime.Quit();
+    engine::Audio::Close();
 
     int code = 0;
     if (!opt.report.empty() && !WriteReport(opt.report, stats)) {

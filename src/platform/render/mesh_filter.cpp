@@ -14,6 +14,21 @@ void MeshFilter::OnCreate() {
     if (!sharedMesh && !shape.is_null()) sharedMesh = MeshFromShape(shape, gameObject()->Path());
 }
 
+namespace {
+template <class Num, class Vec, class Segs>
+MeshPtr MakeShapeImpl(const std::string& name, Num&& num, Vec&& vec, Segs&& segs) {
+    if (name == "box") return MakeBox(vec("size", glm::vec3(1.0f)));
+    if (name == "roundedBox")
+        return MakeRoundedBox(vec("size", glm::vec3(1.0f)), num("radius", 0.1f), segs("segments", 3));
+    if (name == "cylinder") return MakeCylinder(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
+    if (name == "cone") return MakeCone(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
+    if (name == "sphere") return MakeSphere(num("radius", 0.5f), segs("segments", 16), segs("rings", 10));
+    if (name == "capsule") return MakeCapsule(num("radius", 0.5f), num("height", 2.0f), segs("segments", 16));
+    if (name == "quad") return MakeQuad(num("width", 1.0f), num("height", 1.0f));
+    return nullptr;
+}
+}  // namespace
+
 MeshPtr MeshFromShape(const nlohmann::json& s, const std::string& where) {
     if (!s.is_object() || !s.contains("shape") || !s["shape"].is_string()) {
         Log::Errorf("MeshFilter: {}: shape: expected {{\"shape\": name, ...}}", where);
@@ -34,16 +49,28 @@ MeshPtr MeshFromShape(const nlohmann::json& s, const std::string& where) {
     };
     auto segs = [&](const char* k, int def) { return static_cast<int>(num(k, static_cast<float>(def))); };
     std::string name = s["shape"].get<std::string>();
-    if (name == "box") return MakeBox(vec("size", glm::vec3(1.0f)));
-    if (name == "roundedBox")
-        return MakeRoundedBox(vec("size", glm::vec3(1.0f)), num("radius", 0.1f), segs("segments", 3));
-    if (name == "cylinder") return MakeCylinder(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
-    if (name == "cone") return MakeCone(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
-    if (name == "sphere") return MakeSphere(num("radius", 0.5f), segs("segments", 16), segs("rings", 10));
-    if (name == "capsule") return MakeCapsule(num("radius", 0.5f), num("height", 2.0f), segs("segments", 16));
-    if (name == "quad") return MakeQuad(num("width", 1.0f), num("height", 1.0f));
-    Log::Errorf("MeshFilter: {}: unknown shape '{}'", where, name);
-    return nullptr;
+    MeshPtr m = MakeShapeImpl(name, num, vec, segs);
+    if (!m) {
+        Log::Errorf("MeshFilter: {}: unknown shape '{}'", where, name);
+        return nullptr;
+    }
+    // Blend shapes that scale the base about its centre: enough for a body's girth morph.
+    if (auto it = s.find("blendShapes"); it != s.end()) {
+        if (!it->is_array()) {
+            Log::Errorf("MeshFilter: {}: shape.blendShapes: expected an array", where);
+            return m;
+        }
+        for (const auto& b : *it) {
+            BlendShape shape;
+            shape.name = b.value("name", std::string("shape"));
+            glm::vec3 scale(1.0f);
+            if (auto sc = b.find("scale"); sc != b.end() && !json_values::Read(*sc, scale, err))
+                Log::Errorf("MeshFilter: {}: shape.blendShapes.scale: {}", where, err);
+            for (const auto& v : m->vertices) shape.deltaVertices.push_back(v * (scale - glm::vec3(1.0f)));
+            m->blendShapes.push_back(std::move(shape));
+        }
+    }
+    return m;
 }
 
 }  // namespace engine
