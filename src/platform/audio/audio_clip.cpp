@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/engine/assets.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -57,6 +58,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     SDL_FreeWAV(data);
     return std::make_shared<AudioClip>(std::move(name),
                                        SecondsOf(bytes, spec.freq, spec.format, spec.channels));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& path) {
+    std::string file = Assets::Path("Resources/" + path + ".wav");
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+    return LoadWav(file);
 }
 
 }  // namespace engine

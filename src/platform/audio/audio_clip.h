@@ -13,6 +13,9 @@ class AudioClip {
   public:
     // Empty pointer and one error line naming the file when it is missing or not a readable WAV.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+    // For Resources::Load<AudioClip>("Sounds/punch"): <assets>/Resources/Sounds/punch.wav. A missing
+    // file is empty without a log line (the caller reports it); a broken one logs as LoadWav does.
+    static std::shared_ptr<AudioClip> LoadResource(const std::string& path);
 
     // A clip without samples: what the null device needs, and what tests build.
     AudioClip(std::string name, float lengthSeconds);
