@@ -85,7 +85,7 @@ TEST(UiBatch, InvisibleQuadsAddNothing) {
     q.size.x = 0;
     b.AddQuad(q);
     q = Quad(0, 0);
-    q.color.a = 0;
+    q.color.w = 0;
     b.AddQuad(q);
     EXPECT_TRUE(b.Empty());
     EXPECT_TRUE(b.Vertices().empty());

@@ -7,6 +7,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image_loader.h"
 #include "platform/render/mesh_gen.h"
+#include "platform/render/null_renderer.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/window.h"
 
@@ -46,7 +47,9 @@ struct Scene {
     CameraParams previewCamera;
     std::vector<DrawItem> previewItems;
 
+    MeshPtr capsule;  // the morph's base
     MeshPtr morphed = std::make_shared<Mesh>();
+    size_t sphereItem = 0;
 
     // what the checks look at, in world space
     glm::vec3 boxTop, boxSide, unlitCone, overlap, facingQuad, awayQuad, nearFog, farFog;
@@ -74,12 +77,12 @@ void BuildScene(Scene& s, const RenderTargetPtr& preview) {
     Add(s, MakeBox({14.0f, 0.2f, 140.0f}), Lit({0.36f, 0.78f, 0.32f}), Place({0.0f, -0.1f, 60.0f}));
 
     // The capsule runner, half morphed into its wider blend shape.
-    MeshPtr capsule = MakeCapsule(0.45f, 2.0f, 16);
+    s.capsule = MakeCapsule(0.45f, 2.0f, 16);
     BlendShape fat{"Fat", {}, {}};
-    for (const auto& v : capsule->vertices)
+    for (const auto& v : s.capsule->vertices)
         fat.deltaVertices.push_back({v.x * 0.8f, 0.0f, v.z * 0.8f});
-    capsule->blendShapes.push_back(fat);
-    ApplyBlendShapes(*capsule, {50.0f}, *s.morphed);
+    s.capsule->blendShapes.push_back(fat);
+    ApplyBlendShapes(*s.capsule, {50.0f}, *s.morphed);
     Add(s, s.morphed, Lit({1.0f, 0.45f, 0.7f}), Place({0.0f, 1.0f, 3.0f}));
 
     Add(s, MakeBox({1.0f, 1.0f, 1.0f}), Lit({0.92f, 0.22f, 0.2f}), Place({-1.6f, 0.5f, 5.0f}));
@@ -87,6 +90,7 @@ void BuildScene(Scene& s, const RenderTargetPtr& preview) {
     s.boxSide = {-1.1f, 0.5f, 5.1f};
     Add(s, MakeRoundedBox({1.2f, 1.2f, 1.2f}, 0.25f, 4), Lit({1.0f, 0.6f, 0.1f}),
         Place({1.7f, 0.6f, 6.0f}, 25.0f));
+    s.sphereItem = s.items.size();
     Add(s, MakeSphere(0.7f, 16, 10), Lit({1.0f, 0.9f, 0.2f}), Place({-1.2f, 0.7f, 11.0f}));
     Add(s, MakeCylinder(0.4f, 1.6f, 12), Lit({0.55f, 0.4f, 0.95f}), Place({-2.6f, 0.8f, 14.0f}));
 
@@ -112,7 +116,7 @@ void BuildScene(Scene& s, const RenderTargetPtr& preview) {
     // Transparency order: the nearer blue panel is listed first; sorting must draw it last.
     MeshPtr panel = MakeQuad(2.0f, 1.5f);
     Material blue = Lit({0.15f, 0.45f, 1.0f});
-    blue.color.a = 0.6f;
+    blue.color.w = 0.6f;
     blue.transparent = true;
     blue.doubleSided = true;
     Material red = blue;
@@ -200,13 +204,13 @@ struct Image {
 };
 
 float Luma(glm::vec3 c) {
-    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z;
 }
 float Dist(glm::vec3 a, glm::vec3 b) {
     return glm::length(a - b);
 }
 std::string Str(glm::vec3 c) {
-    return fmt::format("({:.0f},{:.0f},{:.0f})", c.r, c.g, c.b);
+    return fmt::format("({:.0f},{:.0f},{:.0f})", c.x, c.y, c.z);
 }
 
 int RunChecks(const Image& img, const Scene& s, const Ui& ui) {
@@ -240,7 +244,7 @@ int RunChecks(const Image& img, const Scene& s, const Ui& ui) {
          [&](std::string& why) {
              glm::vec3 top = img.At(screen(s.boxTop)), side = img.At(screen(s.boxSide));
              why = "top " + Str(top) + " side " + Str(side);
-             return top.r > 150 && Luma(top) > Luma(side) + 15.0f;
+             return top.x > 150 && Luma(top) > Luma(side) + 15.0f;
          }},
         {"unlit cone shows its colour",
          [&](std::string& why) {
@@ -252,7 +256,7 @@ int RunChecks(const Image& img, const Scene& s, const Ui& ui) {
          [&](std::string& why) {
              glm::vec3 c = img.At(screen(s.facingQuad));
              why = Str(c);
-             return c.g > c.r + 60 && c.g > c.b + 60;
+             return c.y > c.x + 60 && c.y > c.z + 60;
          }},
         {"back face of a one-sided quad is culled",
          [&](std::string& why) {
@@ -264,7 +268,7 @@ int RunChecks(const Image& img, const Scene& s, const Ui& ui) {
          [&](std::string& why) {
              glm::vec3 c = img.At(screen(s.overlap));
              why = Str(c);
-             return c.b > c.r + 20;
+             return c.z > c.x + 20;
          }},
         {"far box fades into the fog",
          [&](std::string& why) {
@@ -284,20 +288,20 @@ int RunChecks(const Image& img, const Scene& s, const Ui& ui) {
              glm::vec2 c = center(ui.disc);
              glm::vec3 fill = img.At(c), ring = img.At(c + glm::vec2(33, 0));
              why = "fill " + Str(fill) + " outline " + Str(ring);
-             return fill.r > 235 && fill.g > 235 && fill.b > 235 && Luma(ring) < 50;
+             return fill.x > 235 && fill.y > 235 && fill.z > 235 && Luma(ring) < 50;
          }},
         {"clip rect cuts the quad",
          [&](std::string& why) {
              glm::vec3 in = img.At(center(ui.clipped, 0.25f)), out = img.At(center(ui.clipped, 0.75f));
              why = "inside " + Str(in) + " outside " + Str(out);
-             return in.g > 190 && in.r < 50 && !(out.g > 190 && out.r < 50);
+             return in.y > 190 && in.x < 50 && !(out.y > 190 && out.x < 50);
          }},
         {"render-target preview upright: ball above box",
          [&](std::string& why) {
              glm::vec3 ball = img.At(center(ui.preview, 0.5f, 0.15f)),
                        box = img.At(center(ui.preview, 0.5f, 0.55f));
              why = "ball " + Str(ball) + " box " + Str(box);
-             return ball.r > ball.g + 80 && ball.r > ball.b + 80 && box.r > 150 && box.g > 130 && box.b < 90;
+             return ball.x > ball.y + 80 && ball.x > ball.z + 80 && box.x > 150 && box.y > 130 && box.z < 90;
          }},
     };
     int failed = 0;
@@ -307,6 +311,39 @@ int RunChecks(const Image& img, const Scene& s, const Ui& ui) {
         failed += ok ? 0 : 1;
         std::printf("%s  %s: %s\n", ok ? "ok  " : "FAIL", c.name, why.c_str());
     }
+    return failed;
+}
+
+// The GPU caches re-upload what changed and free what is gone; the null backend counts the same frame
+// the same way.
+int CheckBackends(GlRenderer& gl, Scene& s, const std::function<void(Renderer&)>& frame) {
+    int failed = 0;
+    auto report = [&](bool ok, const char* name, const std::string& why) {
+        failed += ok ? 0 : 1;
+        std::printf("%s  %s: %s\n", ok ? "ok  " : "FAIL", name, why.c_str());
+    };
+    NullRenderer null;
+    frame(null);
+    frame(gl);
+    RenderStats g = gl.Stats(), n = null.Stats();
+    report(g.drawCalls == n.drawCalls && g.triangles == n.triangles && g.culled == n.culled,
+           "null backend counts as GL does",
+           fmt::format("gl {}/{}/{} null {}/{}/{} (draws/triangles/culled)", g.drawCalls, g.triangles,
+                       g.culled, n.drawCalls, n.triangles, n.culled));
+    report(g.meshUploads == 0 && g.textureUploads == 0, "nothing re-uploaded in a steady frame",
+           fmt::format("{} mesh, {} texture uploads", g.meshUploads, g.textureUploads));
+
+    ApplyBlendShapes(*s.capsule, {100.0f}, *s.morphed);
+    frame(gl);
+    report(gl.Stats().meshUploads == 1, "a morphed mesh is uploaded again",
+           fmt::format("{} mesh uploads", gl.Stats().meshUploads));
+
+    size_t before = gl.CachedMeshCount();
+    s.items.erase(s.items.begin() + static_cast<std::ptrdiff_t>(s.sphereItem));  // its only owner
+    for (int i = 0; i < Renderer::SWEEP_FRAMES; ++i)
+        frame(gl);
+    report(gl.CachedMeshCount() == before - 1, "a destroyed mesh leaves the cache",
+           fmt::format("{} cached before, {} after", before, gl.CachedMeshCount()));
     return failed;
 }
 
@@ -357,15 +394,17 @@ int main(int argc, char** argv) {
         TexturePtr sdf = MakeSdfDisc();
         std::vector<uint8_t> pixels;
         int pw = 0, ph = 0;
-        for (int f = 0; f < frames; ++f) {
-            glm::ivec2 px = window->DrawableSize();
+        auto drawFrame = [&](Renderer& r, glm::ivec2 px) {
             ui = MakeUi(px);
-            renderer->BeginFrame(px.x, px.y);
-            renderer->DrawScene(scene.previewCamera, scene.previewItems, scene.light, FogSettings{});
-            renderer->DrawScene(scene.camera, scene.items, scene.light, scene.fog);
+            r.BeginFrame(px.x, px.y);
+            r.DrawScene(scene.previewCamera, scene.previewItems, scene.light, FogSettings{});
+            r.DrawScene(scene.camera, scene.items, scene.light, scene.fog);
             BuildUi(batch, ui, sdf, preview);
-            renderer->DrawUi(batch);
-            renderer->EndFrame();
+            r.DrawUi(batch);
+            r.EndFrame();
+        };
+        for (int f = 0; f < frames; ++f) {
+            drawFrame(*renderer, window->DrawableSize());
             const RenderStats& st = renderer->Stats();
             std::printf("frame %d: %d draw calls, %d triangles, %d culled, %d mesh and %d texture uploads\n",
                         f, st.drawCalls, st.triangles, st.culled, st.meshUploads, st.textureUploads);
@@ -381,6 +420,8 @@ int main(int argc, char** argv) {
             TexturePtr png = LoadTexture(out);
             if (!png) return 1;
             failed = RunChecks(Image{png->width, png->height, &png->pixels}, scene, ui);
+            failed +=
+                CheckBackends(*renderer, scene, [&](Renderer& r) { drawFrame(r, window->DrawableSize()); });
         }
     }
     return failed == 0 ? 0 : 1;

@@ -197,7 +197,7 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
 
     switch (camera.clearMode) {
         case ClearMode::SolidColor:
-            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+            glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, camera.clearColor.w);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case ClearMode::SkyGradient:

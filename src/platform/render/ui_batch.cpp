@@ -21,7 +21,7 @@ void UiBatch::Extend(const UiStyle& style, uint32_t indexCount) {
 }
 
 void UiBatch::AddQuad(const UiQuad& q) {
-    if (q.size.x <= 0.0f || q.size.y <= 0.0f || q.color.a <= 0.0f) return;
+    if (q.size.x <= 0.0f || q.size.y <= 0.0f || q.color.w <= 0.0f) return;
     auto base = static_cast<uint32_t>(vertices_.size());
     glm::vec2 p0 = q.position, p1 = q.position + q.size;
     vertices_.push_back({{p0.x, p0.y}, {q.uvRect.x, q.uvRect.y}, q.color});
