@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,15 @@ std::shared_ptr<Mesh> Quad(const glm::vec3& right, const glm::vec3& up, float si
     else
         m->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
     return m;
+}
+
+// Test cases print by name.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
 }
 
 int CountEvents(const std::vector<TriggerEvent>& events, TriggerEventType type, ColliderId trigger) {
@@ -172,6 +182,17 @@ INSTANTIATE_TEST_SUITE_P(Physics, WallTest,
                                            WallCase{"diagonal_many_moves", 45, 40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PhysicsWorld, CharacterIsPushedOutOfAColliderMovedIntoIt) {
+    PhysicsWorld world;
+    ColliderId ch = world.AddCharacter(Character({0, 0, 0}));
+    ColliderId box = world.AddCollider(Box({3, 1, 0}, {2, 2, 2}));
+    world.SetTransform(box, {1.2f, 1, 0}, glm::quat(1, 0, 0, 0));  // 0.3 into the capsule
+    CollisionFlags flags = world.Move(ch, glm::vec3(0.0f));
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+    EXPECT_NEAR(world.Position(ch).x, 0.2f - 0.5f - 0.01f, 0.005f);
+    EXPECT_NEAR(world.Position(ch).z, 0.0f, 1e-3f);
+}
+
 // --- Triggers along a floor ------------------------------------------------------------------------
 
 struct TriggerRunCase {
@@ -184,7 +205,8 @@ class TriggerRunTest : public ::testing::TestWithParam<TriggerRunCase> {};
 TEST_P(TriggerRunTest, EachTriggerEntersAndExitsOnce) {
     const TriggerRunCase& c = GetParam();
     PhysicsWorld world;
-    world.AddCollider(Floor());
+    for (int i = 0; i < 10; ++i)
+        world.AddCollider(Box({0, -0.5f, i * 2.0f}, {4, 1, 2}));  // seams must not catch
     // Thin, sunk into the floor: they overlap it, and the first overlaps a trigger off the path.
     std::vector<ColliderId> onPath;
     for (int i = 0; i < 5; ++i)
@@ -203,7 +225,7 @@ TEST_P(TriggerRunTest, EachTriggerEntersAndExitsOnce) {
             events.push_back(e);
     }
 
-    EXPECT_NEAR(world.Position(ch).z, 15.0f, 1e-3f);
+    EXPECT_NEAR(world.Position(ch).z, 15.0f, 0.02f);  // Bullet rounds box edges: tiny dips at seams
     for (const auto& e : events)
         EXPECT_EQ(e.other, ch);
     EXPECT_EQ(CountEvents(events, TriggerEventType::Enter, offPath), 0);
@@ -311,6 +333,18 @@ INSTANTIATE_TEST_SUITE_P(Physics, LayerTest,
                                            LayerCase{"trigger_reports", Probe::Trigger, true},
                                            LayerCase{"trigger_silent", Probe::Trigger, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorld, BodyAsleepOnARemovedColliderFalls) {
+    PhysicsWorld world;
+    ColliderId floor = world.AddCollider(Floor());
+    ColliderId ball = world.AddCollider(Body(SphereShape{0.5f, {}}, {0, 1, 0}));
+    for (int i = 0; i < 300; ++i)
+        world.Step(kDt);  // long enough for Bullet to put it to sleep
+    world.Remove(floor);
+    for (int i = 0; i < 50; ++i)
+        world.Step(kDt);
+    EXPECT_LT(world.Position(ball).y, -1.0f);
+}
 
 // --- Rigid body motion -----------------------------------------------------------------------------
 

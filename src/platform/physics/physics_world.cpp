@@ -126,6 +126,7 @@ struct PhysicsWorld::Impl {
         layerMasks.fill(kAllLayers);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setGravity(ToBt(gravity));
+        world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {
@@ -248,6 +249,8 @@ struct PhysicsWorld::Impl {
             o.forceActivationState(DISABLE_DEACTIVATION);
         } else {
             o.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            // As Bullet does for static bodies: Step then skips their bounds; Place updates them.
+            o.forceActivationState(ISLAND_SLEEPING);
         }
     }
 
