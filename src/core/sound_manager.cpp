@@ -1,0 +1,43 @@
+#include "core/sound_manager.h"
+
+#include "core/user_settings.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/type_registry.h"
+#include "platform/log/log.h"
+
+ENGINE_REGISTER_COMPONENT(SoundManager, "SoundManager");
+
+void SoundManager::OnCreate() {
+    if (sfxAS) return;
+    sfxAS = GetComponent<engine::AudioSource>();
+    if (!sfxAS) sfxAS = gameObject()->AddComponent<engine::AudioSource>();
+}
+
+void SoundManager::Serialize() {
+    if (!dict) dict = std::make_unique<ClipMap>();
+}
+
+SoundManager::ClipMap& SoundManager::Dict() {
+    Serialize();
+    return *dict;
+}
+
+void SoundManager::PlaySFX(const std::string& key, float volume) {
+    if (!engine::Runtime::Exists() || !engine::Runtime::Get().IsPlaying()) return;
+    // A settings manager that has shut down (after quit) counts as sound off.
+    UserSettings* settings = UserSettings::Instance();
+    if (!settings || !settings->SoundOn()) return;
+
+    ClipMap& clips = Dict();
+    auto it = clips.find(key);
+    if (it == clips.end()) {
+        std::string path = resourceFolder + "/" + key;
+        auto clip = engine::Resources::Load<engine::AudioClip>(path);
+        if (!clip) {
+            engine::Log::Error(path + " not exist");
+            return;
+        }
+        it = clips.emplace(key, std::move(clip)).first;
+    }
+    if (sfxAS) sfxAS->PlayOneShot(*it->second, volume);
+}
