@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -347,6 +348,49 @@ int CheckBackends(GlRenderer& gl, Scene& s, const std::function<void(Renderer&)>
     return failed;
 }
 
+// The game's budget: 200 meshes of about 250 triangles and 50 interface quads. Prints the mean
+// frame time; the number is for people, nothing asserts on it.
+int RunStress(Window& window, Renderer& r, int frames) {
+    Scene s;
+    BuildScene(s, nullptr);
+    s.items.clear();
+    MeshPtr ball = MakeSphere(0.5f, 18, 8);
+    for (int i = 0; i < 200; ++i) {
+        float x = static_cast<float>(i % 10) - 4.5f, z = 2.0f + 1.5f * static_cast<float>(i / 10);
+        Material m =
+            Lit({0.3f + 0.07f * static_cast<float>(i % 10), 0.5f, 0.9f - 0.04f * static_cast<float>(i / 10)});
+        m.transparent = i % 17 == 0;
+        m.color.w = m.transparent ? 0.5f : 1.0f;
+        Add(s, ball, m, Place({x, 0.5f, z}, static_cast<float>(i) * 7.0f));
+    }
+    UiBatch batch;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start{};
+    for (int f = 0; f < frames + 10; ++f) {
+        if (f == 10) start = Clock::now();  // after warm-up and uploads
+        glm::ivec2 px = window.DrawableSize();
+        batch.Clear();
+        for (int i = 0; i < 50; ++i) {
+            UiQuad q;
+            q.position = {20.0f + 24.0f * static_cast<float>(i % 25),
+                          20.0f + 600.0f * static_cast<float>(i / 25)};
+            q.size = {20.0f, 40.0f};
+            q.color = {1.0f, 1.0f, 1.0f, 0.8f};
+            batch.AddQuad(q);
+        }
+        r.BeginFrame(px.x, px.y);
+        r.DrawScene(s.camera, s.items, s.light, s.fog);
+        r.DrawUi(batch);
+        r.EndFrame();
+        window.Swap();
+    }
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+    const RenderStats& st = r.Stats();
+    std::printf("stress: %d draw calls, %d triangles at %dx%d: %.2f ms per frame (%.0f fps)\n", st.drawCalls,
+                st.triangles, window.DrawableSize().x, window.DrawableSize().y, ms, 1000.0 / ms);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,10 +399,12 @@ int main(int argc, char** argv) {
     std::string sizeText = "540x960";
     int frames = 3;
     bool check = false;
+    int stress = 0;
     app.add_option("--out", out, "PNG file to write");
     app.add_option("--size", sizeText, "window size WxH");
     app.add_option("--frames", frames, "frames to draw before the capture")->check(CLI::Range(1, 10000));
     app.add_flag("--check", check, "verify the colours of the written PNG; non-zero exit on a mismatch");
+    app.add_option("--stress", stress, "instead: time N frames of the game's mesh and interface budget");
     CLI11_PARSE(app, argc, argv);
     int w = 0, h = 0;
     if (std::sscanf(sizeText.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64) {
@@ -385,6 +431,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "render_smoke: %s\n", error.c_str());
             return 2;
         }
+        if (stress > 0) return RunStress(*window, *renderer, stress);
         RenderTargetPtr preview = renderer->CreateRenderTarget(128, 128);
         if (!preview) return 2;
         Scene scene;

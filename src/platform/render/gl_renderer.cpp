@@ -1,4 +1,4 @@
-// [SECTION] Set-up      - context check, programs, uniform locations
+// [SECTION] Set-up      - context check, programs per variant, uniform locations
 // [SECTION] State       - redundant-state filter
 // [SECTION] Scene       - viewport, clear, item loop
 // [SECTION] UI
@@ -17,27 +17,46 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace engine {
 
 using namespace gfx;
 
+namespace {
+ShaderVariant VariantOf(const TexturePtr& texture, bool text) {
+    return text ? ShaderVariant::Text : texture ? ShaderVariant::Textured : ShaderVariant::Plain;
+}
+}  // namespace
+
 struct GlRenderer::Impl {
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
-    GLuint meshProgram = 0, uiProgram = 0, skyProgram = 0;
-    struct {
+    struct MeshProgram {
+        GLuint id = 0;
         GLint viewProj, model, normalMatrix, cameraPos, cameraForward, toLight, lightColor, ambient, wrap,
             lit;
-        GLint texture, color, flipV, opaque, text, outlineColor, outlineWidth, fogMode, fogColor, fogParams;
-    } mesh{};
-    struct {
-        GLint screenSize, texture, flipV, text, outlineColor, outlineWidth;
-    } ui{};
-    struct {
-        GLint top, bottom;
-    } sky{};
+        GLint texture, color, flipV, opaque, outlineColor, outlineWidth, fogColor, fogLinear, fogExp;
+        bool cameraSet = false;  // per-camera uniforms loaded in this DrawScene
+    };
+    struct UiProgram {
+        GLuint id = 0;
+        GLint screenSize, texture, flipV, outlineColor, outlineWidth;
+    };
+    MeshProgram mesh[SHADER_VARIANTS]{};
+    UiProgram ui[SHADER_VARIANTS]{};
+    GLuint skyProgram = 0;
+    GLint skyTop = -1, skyBottom = -1;
+
+    // What every mesh program shares within one DrawScene.
+    struct CameraUniforms {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 cameraPos{0.0f}, cameraForward{0.0f}, toLight{0.0f}, lightColor{0.0f}, ambient{0.0f};
+        glm::vec3 fogColor{0.0f};
+        float wrap = 0.0f;
+        glm::vec2 fogLinear{0.0f, 1.0f}, fogExp{0.0f};
+    } camera;
 
     std::unique_ptr<GlMeshCache> meshes;
     std::unique_ptr<GlTextureCache> textures;
@@ -78,6 +97,26 @@ struct GlRenderer::Impl {
         depthWrite = on;
         glDepthMask(on ? GL_TRUE : GL_FALSE);
     }
+
+    MeshProgram& UseMesh(ShaderVariant v) {
+        MeshProgram& p = mesh[static_cast<int>(v)];
+        UseProgram(p.id);
+        if (!p.cameraSet) {
+            const CameraUniforms& c = camera;
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(c.viewProj));
+            glUniform3fv(p.cameraPos, 1, glm::value_ptr(c.cameraPos));
+            glUniform3fv(p.cameraForward, 1, glm::value_ptr(c.cameraForward));
+            glUniform3fv(p.toLight, 1, glm::value_ptr(c.toLight));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(c.lightColor));
+            glUniform3fv(p.ambient, 1, glm::value_ptr(c.ambient));
+            glUniform1f(p.wrap, c.wrap);
+            glUniform3fv(p.fogColor, 1, glm::value_ptr(c.fogColor));
+            glUniform2fv(p.fogLinear, 1, glm::value_ptr(c.fogLinear));
+            glUniform2fv(p.fogExp, 1, glm::value_ptr(c.fogExp));
+            p.cameraSet = true;
+        }
+        return p;
+    }
 };
 
 // [SECTION] Set-up
@@ -99,26 +138,51 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     }
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     Impl& m = *r->impl_;
-    m.meshProgram = BuildProgram(ShaderProgram::Mesh, error);
-    if (m.meshProgram) m.uiProgram = BuildProgram(ShaderProgram::Ui, error);
-    if (m.uiProgram) m.skyProgram = BuildProgram(ShaderProgram::Sky, error);
-    if (!m.skyProgram) return {};  // the destructor deletes what was built
-
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    GLuint p = m.meshProgram;
-    m.mesh = {loc(p, "uViewProj"),      loc(p, "uModel"),   loc(p, "uNormalMatrix"), loc(p, "uCameraPos"),
-              loc(p, "uCameraForward"), loc(p, "uToLight"), loc(p, "uLightColor"),   loc(p, "uAmbient"),
-              loc(p, "uWrap"),          loc(p, "uLit"),     loc(p, "uTexture"),      loc(p, "uColor"),
-              loc(p, "uFlipV"),         loc(p, "uOpaque"),  loc(p, "uText"),         loc(p, "uOutlineColor"),
-              loc(p, "uOutlineWidth"),  loc(p, "uFogMode"), loc(p, "uFogColor"),     loc(p, "uFogParams")};
-    p = m.uiProgram;
-    m.ui = {loc(p, "uScreenSize"), loc(p, "uTexture"),      loc(p, "uFlipV"),
-            loc(p, "uText"),       loc(p, "uOutlineColor"), loc(p, "uOutlineWidth")};
-    m.sky = {loc(m.skyProgram, "uSkyTop"), loc(m.skyProgram, "uSkyBottom")};
-    glUseProgram(m.meshProgram);
-    glUniform1i(m.mesh.texture, 0);
-    glUseProgram(m.uiProgram);
-    glUniform1i(m.ui.texture, 0);
+    for (int v = 0; v < SHADER_VARIANTS; ++v) {
+        auto variant = static_cast<ShaderVariant>(v);
+        GLuint p = BuildProgram(ShaderProgram::Mesh, variant, error);
+        if (!p) return {};  // the destructor deletes what was built
+        Impl::MeshProgram& mp = m.mesh[v];
+        mp.id = p;
+        mp.viewProj = loc(p, "uViewProj");
+        mp.model = loc(p, "uModel");
+        mp.normalMatrix = loc(p, "uNormalMatrix");
+        mp.cameraPos = loc(p, "uCameraPos");
+        mp.cameraForward = loc(p, "uCameraForward");
+        mp.toLight = loc(p, "uToLight");
+        mp.lightColor = loc(p, "uLightColor");
+        mp.ambient = loc(p, "uAmbient");
+        mp.wrap = loc(p, "uWrap");
+        mp.lit = loc(p, "uLit");
+        mp.texture = loc(p, "uTexture");
+        mp.color = loc(p, "uColor");
+        mp.flipV = loc(p, "uFlipV");
+        mp.opaque = loc(p, "uOpaque");
+        mp.outlineColor = loc(p, "uOutlineColor");
+        mp.outlineWidth = loc(p, "uOutlineWidth");
+        mp.fogColor = loc(p, "uFogColor");
+        mp.fogLinear = loc(p, "uFogLinear");
+        mp.fogExp = loc(p, "uFogExp");
+        glUseProgram(p);
+        glUniform1i(mp.texture, 0);
+
+        p = BuildProgram(ShaderProgram::Ui, variant, error);
+        if (!p) return {};
+        Impl::UiProgram& up = m.ui[v];
+        up.id = p;
+        up.screenSize = loc(p, "uScreenSize");
+        up.texture = loc(p, "uTexture");
+        up.flipV = loc(p, "uFlipV");
+        up.outlineColor = loc(p, "uOutlineColor");
+        up.outlineWidth = loc(p, "uOutlineWidth");
+        glUseProgram(p);
+        glUniform1i(up.texture, 0);
+    }
+    m.skyProgram = BuildProgram(ShaderProgram::Sky, ShaderVariant::Plain, error);
+    if (!m.skyProgram) return {};
+    m.skyTop = loc(m.skyProgram, "uSkyTop");
+    m.skyBottom = loc(m.skyProgram, "uSkyBottom");
     glUseProgram(0);
 
     m.meshes = std::make_unique<GlMeshCache>();
@@ -160,8 +224,11 @@ GlRenderer::~GlRenderer() {
     if (m.uiIbo) glDeleteBuffers(1, &m.uiIbo);
     if (m.uiVao) glDeleteVertexArrays(1, &m.uiVao);
     if (m.emptyVao) glDeleteVertexArrays(1, &m.emptyVao);
-    for (GLuint p : {m.meshProgram, m.uiProgram, m.skyProgram})
-        if (p) glDeleteProgram(p);
+    for (int v = 0; v < SHADER_VARIANTS; ++v) {
+        if (m.mesh[v].id) glDeleteProgram(m.mesh[v].id);
+        if (m.ui[v].id) glDeleteProgram(m.ui[v].id);
+    }
+    if (m.skyProgram) glDeleteProgram(m.skyProgram);
 }
 
 void GlRenderer::BeginFrame(int width, int height) {
@@ -205,8 +272,8 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
             m.SetCull(false);
             m.SetBlend(false);
             m.UseProgram(m.skyProgram);
-            glUniform3fv(m.sky.top, 1, glm::value_ptr(camera.skyTop));
-            glUniform3fv(m.sky.bottom, 1, glm::value_ptr(camera.skyBottom));
+            glUniform3fv(m.skyTop, 1, glm::value_ptr(camera.skyTop));
+            glUniform3fv(m.skyBottom, 1, glm::value_ptr(camera.skyBottom));
             glBindVertexArray(m.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -221,20 +288,25 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
     m.list.Build(camera, static_cast<float>(vp.z) / static_cast<float>(vp.w), items);
     stats_.culled += m.list.Culled();
 
-    m.UseProgram(m.meshProgram);
-    glUniformMatrix4fv(m.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(m.list.ViewProj()));
-    glm::vec3 forward = glm::normalize(camera.rotation) * glm::vec3(0.0f, 0.0f, 1.0f);
-    glUniform3fv(m.mesh.cameraPos, 1, glm::value_ptr(camera.position));
-    glUniform3fv(m.mesh.cameraForward, 1, glm::value_ptr(forward));
-    glm::vec3 toLight = -glm::normalize(light.direction);
-    glm::vec3 lightColor = light.color * light.intensity;
-    glUniform3fv(m.mesh.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(m.mesh.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(m.mesh.ambient, 1, glm::value_ptr(light.ambient));
-    glUniform1f(m.mesh.wrap, std::max(0.0f, light.wrap));
-    glUniform1i(m.mesh.fogMode, fog.enabled ? static_cast<int>(fog.mode) + 1 : 0);
-    glUniform3fv(m.mesh.fogColor, 1, glm::value_ptr(fog.color));
-    glUniform3f(m.mesh.fogParams, fog.start, fog.end, fog.density);
+    Impl::CameraUniforms& cu = m.camera;
+    cu.viewProj = m.list.ViewProj();
+    cu.cameraPos = camera.position;
+    cu.cameraForward = glm::normalize(camera.rotation) * glm::vec3(0.0f, 0.0f, 1.0f);
+    cu.toLight = -glm::normalize(light.direction);
+    cu.lightColor = light.color * light.intensity;
+    cu.ambient = light.ambient;
+    cu.wrap = std::max(0.0f, light.wrap);
+    cu.fogColor = fog.color;
+    cu.fogLinear = {0.0f, 1.0f};  // factor 1: no fog
+    cu.fogExp = {0.0f, 0.0f};
+    if (fog.enabled && fog.mode == FogMode::Linear) {
+        float range = std::max(fog.end - fog.start, 0.0001f);
+        cu.fogLinear = {-1.0f / range, fog.end / range};
+    } else if (fog.enabled) {
+        cu.fogExp = {std::max(0.0f, fog.density), fog.mode == FogMode::ExponentialSquared ? 1.0f : 0.0f};
+    }
+    for (auto& p : m.mesh)
+        p.cameraSet = false;
     m.SetDepthTest(true);
 
     for (int pass = 0; pass < 2; ++pass) {
@@ -248,20 +320,22 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
             const GpuMesh::Range& range = gpu.submeshes[static_cast<size_t>(item.submesh)];
             if (range.count == 0) continue;
             const Material& mat = item.material;
-            TextureBinding tex = m.textures->Resolve(mat.texture, stats_);
+            Impl::MeshProgram& p = m.UseMesh(VariantOf(mat.texture, mat.text));
             m.SetCull(!mat.doubleSided);
-            m.BindTexture(tex.id);
             glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-            glUniformMatrix4fv(m.mesh.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(m.mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4fv(m.mesh.color, 1, glm::value_ptr(mat.color));
-            glUniform1f(m.mesh.lit, mat.lit ? 1.0f : 0.0f);
-            glUniform1f(m.mesh.flipV, tex.flipV ? 1.0f : 0.0f);
-            glUniform1f(m.mesh.opaque, blended ? 0.0f : 1.0f);
-            glUniform1i(m.mesh.text, mat.text ? 1 : 0);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
+            glUniform1f(p.lit, mat.lit ? 1.0f : 0.0f);
+            glUniform1f(p.opaque, blended ? 0.0f : 1.0f);
+            if (mat.texture || mat.text) {
+                TextureBinding tex = m.textures->Resolve(mat.texture, stats_);
+                m.BindTexture(tex.id);
+                glUniform1f(p.flipV, tex.flipV ? 1.0f : 0.0f);
+            }
             if (mat.text) {
-                glUniform4fv(m.mesh.outlineColor, 1, glm::value_ptr(mat.outlineColor));
-                glUniform1f(m.mesh.outlineWidth, mat.outlineWidth);
+                glUniform4fv(p.outlineColor, 1, glm::value_ptr(mat.outlineColor));
+                glUniform1f(p.outlineWidth, mat.outlineWidth);
             }
             glBindVertexArray(gpu.vao);
             glDrawElements(
@@ -290,8 +364,6 @@ void GlRenderer::DrawUi(const UiBatch& batch) {
     m.SetDepthWrite(false);
     m.SetCull(false);
     m.SetBlend(true);
-    m.UseProgram(m.uiProgram);
-    glUniform2f(m.ui.screenSize, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
 
     glBindVertexArray(m.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
@@ -305,6 +377,7 @@ void GlRenderer::DrawUi(const UiBatch& batch) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.uiIboBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), batch.Indices().data());
 
+    bool screenSet[SHADER_VARIANTS] = {};
     bool scissor = false;
     for (const UiCommand& cmd : batch.Commands()) {
         const UiStyle& s = cmd.style;
@@ -319,13 +392,21 @@ void GlRenderer::DrawUi(const UiBatch& batch) {
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        TextureBinding tex = m.textures->Resolve(s.texture, stats_);
-        m.BindTexture(tex.id);
-        glUniform1f(m.ui.flipV, tex.flipV ? 1.0f : 0.0f);
-        glUniform1i(m.ui.text, s.text ? 1 : 0);
+        int v = static_cast<int>(VariantOf(s.texture, s.text));
+        const Impl::UiProgram& p = m.ui[v];
+        m.UseProgram(p.id);
+        if (!screenSet[v]) {
+            glUniform2f(p.screenSize, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+            screenSet[v] = true;
+        }
+        if (s.texture || s.text) {
+            TextureBinding tex = m.textures->Resolve(s.texture, stats_);
+            m.BindTexture(tex.id);
+            glUniform1f(p.flipV, tex.flipV ? 1.0f : 0.0f);
+        }
         if (s.text) {
-            glUniform4fv(m.ui.outlineColor, 1, glm::value_ptr(s.outlineColor));
-            glUniform1f(m.ui.outlineWidth, s.outlineWidth);
+            glUniform4fv(p.outlineColor, 1, glm::value_ptr(s.outlineColor));
+            glUniform1f(p.outlineWidth, s.outlineWidth);
         }
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,

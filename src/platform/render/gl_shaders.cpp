@@ -58,6 +58,7 @@ void main() {
 }
 )";
 
+// Fog without branches: factor = clamp(d * scale + offset) * exp(-k), k = density * d or its square.
 const char* const kMeshFs = R"(
 in vec2 vUv;
 in vec3 vLightFront;
@@ -67,27 +68,27 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uFlipV;
 uniform float uOpaque;
-uniform int uText;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
-uniform int uFogMode;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;
+uniform vec2 uFogLinear;
+uniform vec2 uFogExp;
 out vec4 fragColor;
-float FogFactor(float d) {
-    if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
-    if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);
-    if (uFogMode == 3) { float k = uFogParams.z * d; return clamp(exp(-k * k), 0.0, 1.0); }
-    return 1.0;
-}
 void main() {
-    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
-    vec4 texel = texture(uTexture, uv);
-    float aa = max(0.5 * fwidth(texel.a), 0.0005);
-    vec4 c = uText == 1 ? SdfColor(texel.a, aa, uColor, uOutlineColor, uOutlineWidth) : texel * uColor;
+#if defined(TEXT) || defined(TEXTURED)
+    vec4 texel = texture(uTexture, vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV)));
+#endif
+#if defined(TEXT)
+    vec4 c = SdfColor(texel.a, max(0.5 * fwidth(texel.a), 0.0005), uColor, uOutlineColor, uOutlineWidth);
+#elif defined(TEXTURED)
+    vec4 c = texel * uColor;
+#else
+    vec4 c = uColor;
+#endif
     vec3 rgb = c.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
-    rgb = mix(uFogColor, rgb, FogFactor(vDepth));
-    fragColor = vec4(rgb, mix(c.a, 1.0, uOpaque));
+    float k = uFogExp.x * max(vDepth, 0.0);
+    float fog = clamp(vDepth * uFogLinear.x + uFogLinear.y, 0.0, 1.0) * exp(-mix(k, k * k, uFogExp.y));
+    fragColor = vec4(mix(uFogColor, rgb, fog), mix(c.a, 1.0, uOpaque));
 }
 )";
 
@@ -112,16 +113,21 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uFlipV;
-uniform int uText;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
 out vec4 fragColor;
 void main() {
-    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV));
-    vec4 texel = texture(uTexture, uv);
-    float aa = max(0.5 * fwidth(texel.a), 0.0005);
+#if defined(TEXT) || defined(TEXTURED)
+    vec4 texel = texture(uTexture, vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV)));
+#endif
+#if defined(TEXT)
     vec4 outline = vec4(uOutlineColor.rgb, uOutlineColor.a * vColor.a);
-    fragColor = uText == 1 ? SdfColor(texel.a, aa, vColor, outline, uOutlineWidth) : texel * vColor;
+    fragColor = SdfColor(texel.a, max(0.5 * fwidth(texel.a), 0.0005), vColor, outline, uOutlineWidth);
+#elif defined(TEXTURED)
+    fragColor = texel * vColor;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -174,7 +180,7 @@ const char* ShaderVersionPrefix() {
 #endif
 }
 
-GLuint BuildProgram(ShaderProgram which, std::string& error) {
+GLuint BuildProgram(ShaderProgram which, ShaderVariant variant, std::string& error) {
     const char* name = "mesh";
     const char* vs = kMeshVs;
     const char* fs = kMeshFs;
@@ -189,9 +195,14 @@ GLuint BuildProgram(ShaderProgram which, std::string& error) {
         fs = kSkyFs;
         sdf = false;
     }
+    const char* define = variant == ShaderVariant::Text       ? "#define TEXT\n"
+                         : variant == ShaderVariant::Textured ? "#define TEXTURED\n"
+                                                              : "";
+    std::string label = fmt::format("{}/{}", name, static_cast<int>(variant));
+    name = label.c_str();
     GLuint v = Compile(GL_VERTEX_SHADER, {ShaderVersionPrefix(), vs}, name, error);
     if (!v) return 0;
-    std::vector<const char*> fsParts = {ShaderVersionPrefix()};
+    std::vector<const char*> fsParts = {ShaderVersionPrefix(), define};
     if (sdf) fsParts.push_back(kSdf);
     fsParts.push_back(fs);
     GLuint f = Compile(GL_FRAGMENT_SHADER, fsParts, name, error);

@@ -9,10 +9,15 @@ namespace engine::gfx {
 
 enum class ShaderProgram { Mesh, Ui, Sky };
 
+// Compile-time variants: a software rasteriser runs both sides of a uniform branch, so untextured
+// draws must not pay for a texture fetch, nor plain sprites for the SDF path.
+enum class ShaderVariant { Plain, Textured, Text };
+inline constexpr int SHADER_VARIANTS = 3;
+
 // "#version 330 core" on desktop, "#version 300 es" plus default precisions on GLES builds.
 const char* ShaderVersionPrefix();
 
 // Links the program; 0 and `error` naming the program and the driver's log on failure.
-GLuint BuildProgram(ShaderProgram which, std::string& error);
+GLuint BuildProgram(ShaderProgram which, ShaderVariant variant, std::string& error);
 
 }  // namespace engine::gfx
