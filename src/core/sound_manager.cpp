@@ -17,7 +17,7 @@ void SoundManager::Serialize() {
     if (!dict) dict = std::make_unique<ClipMap>();
 }
 
-SoundManager::ClipMap& SoundManager::Dict() {
+const SoundManager::ClipMap& SoundManager::Dict() {
     Serialize();
     return *dict;
 }
@@ -28,7 +28,8 @@ void SoundManager::PlaySFX(const std::string& key, float volume) {
     UserSettings* settings = UserSettings::Instance();
     if (!settings || !settings->SoundOn()) return;
 
-    ClipMap& clips = Dict();
+    Serialize();
+    ClipMap& clips = *dict;
     auto it = clips.find(key);
     if (it == clips.end()) {
         std::string path = resourceFolder + "/" + key;

@@ -29,7 +29,7 @@ class SoundManager : public Singleton<SoundManager> {
     // Creates the empty clip map if it is missing.
     void Serialize();
     // The loaded clips by key (created first if missing).
-    ClipMap& Dict();
+    const ClipMap& Dict();
 
   private:
     std::unique_ptr<ClipMap> dict;  // created on first need, never emptied

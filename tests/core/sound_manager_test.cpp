@@ -75,6 +75,10 @@ TEST_F(SoundManagerTest, TheTenEffectsPlayTheirOwnClips) {
     }
     EXPECT_EQ(clips.size(), 10u);
     EXPECT_TRUE(log.Lines().empty());
+    const SoundManager::ClipMap* map = &sounds->Dict();
+    sounds->Serialize();  // an existing map stays as it is
+    EXPECT_EQ(&sounds->Dict(), map);
+    EXPECT_EQ(map->size(), 10u);
 }
 
 TEST_F(SoundManagerTest, FirstCallLoadsAndLaterCallsReuseTheClipAndOverlap) {
@@ -112,26 +116,25 @@ TEST_F(SoundManagerTest, MissingClipLogsEachTimeAndIsTriedAgain) {
 TEST_F(SoundManagerTest, StoredSoundPreferenceDecidesAndSilenceLoadsNothing) {
     UseBuildAssets();
     const struct {
-        const char* name;
+        const char* key;
         bool store;
         int value;
         bool plays;
-    } cases[] = {{"absent", false, 0, true},
-                 {"0", true, 0, false},
-                 {"1", true, 1, true},
-                 {"5", true, 5, true},
-                 {"-1", true, -1, false}};
+    } cases[] = {{"win", false, 0, true},
+                 {"lose", true, 0, false},
+                 {"block", true, 1, true},
+                 {"collect", true, 5, true},
+                 {"tearing", true, -1, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.key);
         engine::Preferences::Set(nullptr);
-        Resources::ClearCache();
-        Resources::LoadCount() = 0;
         device->ClearOneShots();
+        int loads = Resources::LoadCount();
         if (c.store) engine::Preferences::Get().SetInt("SoundOn", c.value);
-        SoundManager::Instance()->PlaySFX("win", 1.0f);
+        SoundManager::Instance()->PlaySFX(c.key, 1.0f);
         EXPECT_EQ(Played(), c.plays ? 1u : 0u);
-        EXPECT_EQ(SoundManager::Instance()->Dict().count("win"), c.plays ? 1u : 0u);
-        SoundManager::Instance()->Dict().clear();
+        EXPECT_EQ(Resources::LoadCount() - loads, c.plays ? 1 : 0);
+        EXPECT_EQ(SoundManager::Instance()->Dict().count(c.key), c.plays ? 1u : 0u);
     }
 
     // Switching off takes effect at the next call.
@@ -175,14 +178,4 @@ TEST_F(SoundManagerTest, EffectSourceFromSceneOwnObjectOrAdded) {
     EXPECT_EQ(own->gameObject()->GetComponents<engine::AudioSource>().size(), 1u);
     EXPECT_FLOAT_EQ(set->sfxAS->volume, 0.7f);
     EXPECT_TRUE(set->gameObject()->GetComponents<engine::AudioSource>().empty());
-}
-
-TEST_F(SoundManagerTest, SerializeCreatesTheMapOnceAndKeepsIt) {
-    SoundManager* sounds = SoundManager::Instance();
-    SoundManager::ClipMap* first = &sounds->Dict();
-    EXPECT_TRUE(first->empty());
-    first->emplace("x", std::make_shared<engine::AudioClip>("x", 0.1f));
-    sounds->Serialize();
-    EXPECT_EQ(&sounds->Dict(), first);
-    EXPECT_EQ(sounds->Dict().size(), 1u);
 }
