@@ -1,0 +1,117 @@
+// roadtool: authoring help for level roads.
+//   roadtool chain <scene-or-prefab.json> [--theme random|N] [--seed N] [--assets DIR] [--check]
+// Puts every segment of every Road at the end of the one before, facing along its outgoing
+// direction, and writes the new positions and rotations (and the theme) into the file itself;
+// nothing else in the file changes. Exit status: 0 done, 1 bad file or arguments (nothing written),
+// 2 with --check when the file is not chained yet.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/engine/assets.h"
+#include "platform/engine/random.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/time.h"
+#include "road/road_chain.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The assets folder a file belongs to: the nearest folder above it that holds Scenes, Prefabs or
+// Levels, so the prefabs it includes are found as the game finds them.
+fs::path FindAssetsRoot(const fs::path& file) {
+    for (fs::path dir = file.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        for (const char* sub : {"Scenes", "Prefabs", "Levels"})
+            if (fs::is_directory(dir / sub)) return dir;
+        if (dir == dir.parent_path()) break;
+    }
+    return file.parent_path();
+}
+
+bool ParseTheme(const std::string& text, RoadCreator::ChainOptions& options) {
+    if (text.empty()) return true;
+    if (text == "random") {
+        options.themeMode = RoadCreator::ChainOptions::Theme::Random;
+        return true;
+    }
+    try {
+        size_t used = 0;
+        options.theme = std::stoi(text, &used);
+        options.themeMode = RoadCreator::ChainOptions::Theme::Fixed;
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Authoring help for level roads"};
+    app.require_subcommand(1);
+    CLI::App* chain =
+        app.add_subcommand("chain", "place each Road's segments end to end, in the file itself");
+    std::string file, theme, assets;
+    unsigned seed = 0;
+    bool check = false;
+    chain->add_option("file", file, "scene or prefab JSON file")->required();
+    chain->add_option("--theme", theme, "random (any theme but Water), or a theme number 0 to 4");
+    chain->add_option("--seed", seed, "seed for --theme random (default: a fresh one)");
+    chain->add_option("--assets", assets, "the assets folder (default: the one the file lies in)");
+    chain->add_flag("--check", check, "write nothing; exit 2 if the file is not chained yet");
+    CLI11_PARSE(app, argc, argv);
+
+    RoadCreator::ChainOptions options;
+    if (!ParseTheme(theme, options)) {
+        std::fprintf(stderr, "roadtool: --theme: expected random or a theme number 0 to 4, got '%s'\n",
+                     theme.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    const fs::path path = fs::absolute(file, ec);
+    if (ec || !fs::is_regular_file(path)) {
+        std::fprintf(stderr, "roadtool: %s: no such file\n", file.c_str());
+        return 1;
+    }
+    const fs::path root = assets.empty() ? FindAssetsRoot(path) : fs::absolute(assets, ec);
+    const fs::path relative = fs::relative(path, root, ec);
+    const std::string fileName = !ec && !relative.empty() && *relative.begin() != ".."
+                                     ? relative.generic_string()
+                                     : path.filename().string();
+
+    engine::ManualClock clock;
+    engine::RuntimeOptions ro;
+    ro.headless = true;
+    ro.clock = &clock;
+    engine::Runtime runtime(ro);
+    engine::Assets::SetRoot(root.string());
+    engine::Random::Seed(chain->count("--seed") ? seed : std::random_device{}());
+
+    const RoadCreator::ChainResult result =
+        RoadCreator::ChainRoadFile(path.string(), fileName, options, !check);
+    if (!result.ok) {
+        std::fprintf(stderr, "roadtool: %s: not changed (%zu problem%s above)\n", file.c_str(),
+                     result.errors.size(), result.errors.size() == 1 ? "" : "s");
+        return 1;
+    }
+    for (const auto& road : result.roads)
+        std::printf("%s: %s: %d segment%s, %d placed, theme %d%s\n", fileName.c_str(), road.path.c_str(),
+                    road.segments, road.segments == 1 ? "" : "s", road.placed, road.theme,
+                    road.themeChanged ? " (changed)" : "");
+    for (const auto& note : result.notes)
+        std::printf("%s: %s\n", fileName.c_str(), note.c_str());
+    if (!result.changed) {
+        std::printf("%s: already chained\n", fileName.c_str());
+        return 0;
+    }
+    if (check) {
+        std::printf("%s: not chained yet\n", fileName.c_str());
+        return 2;
+    }
+    std::printf("%s: written\n", fileName.c_str());
+    return 0;
+}
