@@ -6,6 +6,7 @@
 #include "platform/engine/math.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -88,10 +89,14 @@ Face MakeFace(glm::vec3 n, glm::vec3 up) {
     return {n, Cross(up, -n), up};
 }
 
-const Face kBoxFaces[6] = {
-    MakeFace({1, 0, 0}, {0, 1, 0}),  MakeFace({-1, 0, 0}, {0, 1, 0}), MakeFace({0, 0, 1}, {0, 1, 0}),
-    MakeFace({0, 0, -1}, {0, 1, 0}), MakeFace({0, 1, 0}, {0, 0, 1}),  MakeFace({0, -1, 0}, {0, 0, -1}),
-};
+// Built on first use: a generator may run during another file's static initialisation.
+const std::array<Face, 6>& BoxFaces() {
+    static const std::array<Face, 6> faces = {
+        MakeFace({1, 0, 0}, {0, 1, 0}),  MakeFace({-1, 0, 0}, {0, 1, 0}), MakeFace({0, 0, 1}, {0, 1, 0}),
+        MakeFace({0, 0, -1}, {0, 1, 0}), MakeFace({0, 1, 0}, {0, 0, 1}),  MakeFace({0, -1, 0}, {0, 0, -1}),
+    };
+    return faces;
+}
 
 float Along(const glm::vec3& v, const glm::vec3& axis) {
     return std::fabs(glm::dot(v, axis));
@@ -151,7 +156,7 @@ void Cap(Builder& b, float radius, float y, bool up, int segments) {
 MeshPtr MakeBox(const glm::vec3& size) {
     Builder b("Box");
     glm::vec3 h = size * 0.5f;
-    for (const Face& f : kBoxFaces) {
+    for (const Face& f : BoxFaces()) {
         glm::vec3 c = f.n * Along(h, f.n);
         glm::vec3 r = f.right * Along(h, f.right);
         glm::vec3 u = f.up * Along(h, f.up);
@@ -189,7 +194,7 @@ MeshPtr MakeRoundedBox(const glm::vec3& size, float radius, int segments) {
         return c + r * Normalize(q - c);
     };
     Builder b("RoundedBox");
-    for (const Face& f : kBoxFaces) {
+    for (const Face& f : BoxFaces()) {
         float hr = Along(h, f.right), hu = Along(h, f.up);
         std::vector<float> sr = samples(hr, Along(inner, f.right));
         std::vector<float> su = samples(hu, Along(inner, f.up));
