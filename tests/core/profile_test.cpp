@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/event_manager.h"
+#include "core/profile.h"
+#include "core_test_support.h"
+#include "platform/json/record_json.h"
+#include "platform/log/log.h"
+
+using engine::LogLevel;
+using engine::MemoryPreferenceStore;
+using engine::PrefMap;
+
+namespace {
+class ProfileTest : public CoreTest {
+  protected:
+    // Starts as if a previous session had saved this text under "user.dat".
+    void StoredRecord(const std::string& text) {
+        UseStore(std::make_unique<MemoryPreferenceStore>(PrefMap{{"user.dat", text}}));
+    }
+    std::string Saved() const {
+        auto it = store_->Persisted().find("user.dat");
+        return it == store_->Persisted().end() ? "" : std::get<std::string>(it->second);
+    }
+    UserData SavedRecord() const {
+        UserData d;
+        EXPECT_TRUE(engine::FromJson(Saved(), d));
+        return d;
+    }
+};
+}  // namespace
+
+TEST_F(ProfileTest, FirstRunStartsWithDefaultsAndWritesNothing) {
+    engine::LogCapture log;
+    Profile* p = Profile::Instance();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Initialized);
+    EXPECT_EQ(p->Coins(), 0);
+    EXPECT_EQ(p->Level(), 1);
+    EXPECT_TRUE(p->FirstOpen());
+    EXPECT_EQ(p->SkinProgress(), 0.0f);
+    EXPECT_EQ(p->UnlockSkinIndex(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Init game data!"), 1);
+    Frames(2);
+    EXPECT_EQ(store_->SaveCount(), 0);
+    EXPECT_FALSE(store_->HasKey("user.dat"));
+}
+
+TEST_F(ProfileTest, StoredTextIsCompactJsonInFieldOrder) {
+    Profile* p = Profile::Instance();
+    p->data.ownedSkins = {"Ninja"};
+    p->SetCoins(12);
+    Frames(1);
+    EXPECT_EQ(
+        Saved(),
+        R"({"vip":false,"firstOpen":true,"rateShowed":false,"coins":12,"level":1,"currentSkin":"Default",)"
+        R"("ownedSkins":["Ninja"],"skinProgress":0.0,"unlockSkinIndex":0,"keyAmount":0})");
+}
+
+TEST_F(ProfileTest, MissingFieldsKeepDefaultsAndUnknownKeysAreIgnored) {
+    StoredRecord(R"({"coins":40,"level":7,"firstOpen":false,"skinProgress":0.5,"bonus":3})");
+    engine::LogCapture log;
+    Profile* p = Profile::Instance();
+    EXPECT_EQ(p->Coins(), 40);
+    EXPECT_EQ(p->Level(), 7);
+    EXPECT_FALSE(p->FirstOpen());
+    EXPECT_EQ(p->SkinProgress(), 0.5f);
+    EXPECT_EQ(p->KeyAmount(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Init game data!"), 0);
+}
+
+TEST_F(ProfileTest, UnreadableRecordLoadsDefaultsAndKeepsItsText) {
+    const std::string broken = R"({"coins":900,"level":31,)";
+    StoredRecord(broken);
+    engine::LogCapture log;
+    Profile* p = Profile::Instance();
+    EXPECT_EQ(p->Coins(), 0);
+    EXPECT_EQ(p->Level(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Init game data!"), 0);
+    EXPECT_TRUE(log.Contains("user.dat.corrupt"));
+
+    p->SetCoins(5);  // the first save overwrites "user.dat"...
+    Frames(1);
+    EXPECT_EQ(SavedRecord().coins, 5);
+    // ...and the broken text went to disk with it
+    EXPECT_EQ(std::get<std::string>(store_->Persisted().at("user.dat.corrupt")), broken);
+
+    // loading again (or a later breakage of the same text) keeps one copy
+    store_->SetString("user.dat", broken);
+    p->Init();
+    EXPECT_FALSE(store_->HasKey("user.dat.corrupt.2"));
+    // a different broken text does not replace the earlier copy
+    store_->SetString("user.dat", "not json");
+    p->Init();
+    EXPECT_EQ(store_->GetString("user.dat.corrupt"), broken);
+    EXPECT_EQ(store_->GetString("user.dat.corrupt.2"), "not json");
+}
+
+TEST_F(ProfileTest, ChangesInOneFrameCostOneSaveAtTheNextFrame) {
+    Profile* p = Profile::Instance();
+    int posts = 0;
+    EventManager::Instance()->AddListener(
+        GameEvent::OnCoinChange, OnEvent([&](GameEvent, engine::Component* sender, std::any param) {
+            ++posts;
+            EXPECT_EQ(sender, p);
+            EXPECT_FALSE(param.has_value());
+            EXPECT_EQ(p->needSave, true);  // stored and marked before the post
+        }));
+    p->SetCoins(1);
+    p->SetCoins(2);
+    p->SetCoins(2);  // the same value still posts
+    p->SetLevel(4);
+    EXPECT_EQ(posts, 3);
+    EXPECT_EQ(store_->SaveCount(), 0);
+    Frames(1);
+    EXPECT_EQ(store_->SaveCount(), 1);
+    EXPECT_FALSE(p->needSave);
+    EXPECT_EQ(SavedRecord().coins, 2);
+    EXPECT_EQ(SavedRecord().level, 4);
+    Frames(3);
+    EXPECT_EQ(store_->SaveCount(), 1);
+}
+
+TEST_F(ProfileTest, AFailedSaveIsTriedAgainNextFrame) {
+    Profile* p = Profile::Instance();
+    store_->failSaves = true;
+    engine::LogCapture log;
+    p->SetCoins(30);
+    Frames(3);
+    EXPECT_TRUE(p->needSave);
+    EXPECT_EQ(store_->FailedSaveCount(), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Profile: \"user.dat\" was not saved; trying again next frame"),
+              1);
+    store_->failSaves = false;
+    Frames(1);
+    EXPECT_FALSE(p->needSave);
+    EXPECT_EQ(SavedRecord().coins, 30);
+}
+
+TEST_F(ProfileTest, PauseSavesEvenWithoutChangesAndQuitRecordsFirstOpen) {
+    Profile* p = Profile::Instance();
+    rt_->SetPaused(true);
+    EXPECT_EQ(store_->SaveCount(), 1);
+    EXPECT_TRUE(SavedRecord().firstOpen);
+    rt_->SetPaused(false);
+    EXPECT_EQ(store_->SaveCount(), 1);  // resuming does nothing
+
+    rt_->Quit();
+    EXPECT_FALSE(SavedRecord().firstOpen);
+    EXPECT_EQ(Profile::Instance(), p);  // quit does not shut Profile down
+    EXPECT_FALSE(Profile::IsShuttingDown());
+
+    // the next run reads FirstOpen as false
+    PrefMap persisted = store_->Persisted();
+    rt_.reset();
+    UseStore(std::make_unique<MemoryPreferenceStore>(persisted));
+    engine::RuntimeOptions o;
+    o.clock = &clock_;
+    rt_ = std::make_unique<engine::Runtime>(o);
+    EXPECT_FALSE(Profile::Instance()->FirstOpen());
+}
+
+TEST_F(ProfileTest, AFailedPauseSaveIsRetriedByTheFrame) {
+    Profile* p = Profile::Instance();
+    store_->failSaves = true;
+    rt_->SetPaused(true);
+    EXPECT_TRUE(p->needSave);
+    store_->failSaves = false;
+    Frames(1);
+    EXPECT_EQ(store_->SaveCount(), 1);
+}
+
+TEST_F(ProfileTest, SkinProgressAndInit) {
+    StoredRecord(R"({"coins":10})");
+    Profile* p = Profile::Instance();
+    p->SetSkinProgress(1.0f);
+    p->data.unlockSkinIndex = 2;
+    p->CreateNewSkinProgress();
+    EXPECT_EQ(p->SkinProgress(), 0.0f);
+    EXPECT_EQ(p->UnlockSkinIndex(), 3);
+    p->SetCoins(99);
+    p->Init();  // back to the stored record
+    EXPECT_EQ(p->Coins(), 10);
+    EXPECT_EQ(p->UnlockSkinIndex(), 0);
+}
+
+TEST_F(ProfileTest, AListenerThatThrowsReachesTheCoinSetterAfterTheValueIsStored) {
+    Profile* p = Profile::Instance();
+    EventManager::Instance()->AddListener(
+        GameEvent::OnCoinChange,
+        OnEvent([](GameEvent, engine::Component*, std::any) { throw std::runtime_error("boom"); }));
+    EXPECT_THROW(p->SetCoins(8), std::runtime_error);
+    EXPECT_EQ(p->Coins(), 8);
+    EXPECT_TRUE(p->needSave);
+}
+
+TEST_F(ProfileTest, ClearUserDataDeletesTheFilesAndEveryKey) {
+    Profile::SetPersistentDataPath(dir_.string());
+    for (const char* name : {"user.dat", "shop_save", "other"})
+        std::ofstream(dir_ / name) << "x";
+    store_->SetInt("MusicOn", 1);
+    Profile* p = Profile::Instance();
+    p->SetCoins(3);
+    Frames(1);
+    Profile::ClearUserData();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "user.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "shop_save"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "other"));
+    EXPECT_TRUE(store_->Entries().empty());
+    EXPECT_EQ(p->Coins(), 3);  // the live record is untouched
+    Profile::ClearUserData();  // nothing left to delete: no error
+    Profile::SetPersistentDataPath("");
+}
