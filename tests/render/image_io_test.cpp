@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/log/log.h"
@@ -56,13 +57,20 @@ TEST(Texture, MakeTextureChecksItsInput) {
     EXPECT_FALSE(r8->HasPixels());
 }
 
-// The tests run with SDL_VIDEODRIVER=dummy, which has no GL: creation must fail with a reason.
+// SDL's dummy video driver has no GL: creation must fail with a reason, not crash.
 TEST(Window, FailsCleanlyWithoutGl) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string error;
     auto w = Window::Create(WindowConfig{}, error);
-    if (w) GTEST_SKIP() << "a GL-capable video driver is available here";
+    if (previous)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_FALSE(w);
     EXPECT_EQ(error.rfind("Window: ", 0), 0u) << error;
-    EXPECT_GT(error.size(), 20u);
+    EXPECT_NE(error.find("dummy"), std::string::npos) << "SDL's reason is kept: " << error;
 }
 
 }  // namespace
