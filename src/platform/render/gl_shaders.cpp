@@ -39,7 +39,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uWrap;
 uniform float uLit;
+#if defined(TEXT) || defined(TEXTURED)
 out vec2 vUv;
+#endif
 out vec3 vLightFront;
 out vec3 vLightBack;
 out float vDepth;
@@ -52,7 +54,9 @@ void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vLightFront = Shade(n);
     vLightBack = Shade(-n);
+#if defined(TEXT) || defined(TEXTURED)
     vUv = aUv;
+#endif
     vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     gl_Position = uViewProj * world;
 }
@@ -60,7 +64,9 @@ void main() {
 
 // Fog without branches: factor = clamp(d * scale + offset) * exp(-k), k = density * d or its square.
 const char* const kMeshFs = R"(
+#if defined(TEXT) || defined(TEXTURED)
 in vec2 vUv;
+#endif
 in vec3 vLightFront;
 in vec3 vLightBack;
 in float vDepth;
@@ -200,7 +206,7 @@ GLuint BuildProgram(ShaderProgram which, ShaderVariant variant, std::string& err
                                                               : "";
     std::string label = fmt::format("{}/{}", name, static_cast<int>(variant));
     name = label.c_str();
-    GLuint v = Compile(GL_VERTEX_SHADER, {ShaderVersionPrefix(), vs}, name, error);
+    GLuint v = Compile(GL_VERTEX_SHADER, {ShaderVersionPrefix(), define, vs}, name, error);
     if (!v) return 0;
     std::vector<const char*> fsParts = {ShaderVersionPrefix(), define};
     if (sdf) fsParts.push_back(kSdf);
