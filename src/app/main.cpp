@@ -20,6 +20,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/render_system.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/audio_system.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     // the window's events feed the input latch, so the renderer's system comes first
     runtime.AddSystem(engine::RenderSystem::Create(rc));
     engine::Audio::Open(opt.headless);
+    runtime.AddSystem(std::make_shared<engine::AudioSystem>());
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
     runtime.AddSystem(std::make_shared<PrefsSystem>());
 
