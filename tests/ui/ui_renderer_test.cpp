@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/png_writer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -259,4 +262,30 @@ TEST_F(UiRendererTest, RawImageShowsItsTextureOrWaitsForItsCamera) {
     EXPECT_EQ(b.Commands()[0].style.texture, raw->texture);
     EXPECT_EQ(b.Vertices()[0].uv, glm::vec2(0.25f, 0.0f));
     EXPECT_EQ(b.Vertices()[2].uv, glm::vec2(0.75f, 1.0f));
+}
+
+TEST_F(UiRendererTest, SpritesLoadOnceAndAMissingOneDrawsPlainColour) {
+    std::filesystem::create_directories(dir_ / "Resources/Sprites");
+    const uint8_t px[2 * 4 * 4] = {};  // 2 x 4, transparent
+    ASSERT_TRUE(WritePng((dir_ / "Resources/Sprites/coin.png").string(), px, 2, 4));
+    RectTransform* r = MakeBox(canvas->gameObject(), "Coin", {0, 0}, {400, 400});
+    Image* img = r->gameObject()->AddComponent<Image>();
+    img->sprite = "Sprites/coin";
+    img->preserveAspect = true;
+    UiBatch b = Build();
+    ASSERT_EQ(b.Commands().size(), 1u);
+    ASSERT_TRUE(b.Commands()[0].style.texture);
+    EXPECT_EQ(b.Commands()[0].style.texture->width, 2);
+    EXPECT_EQ(b.Commands()[0].style.texture, LoadUiSprite("Sprites/coin"));
+    Geometry g = Measure(b);
+    EXPECT_NEAR(g.hi.x - g.lo.x, 100.0f, 1e-3f);  // 1:2 sprite in a square: half as wide as tall
+    EXPECT_NEAR(g.hi.y - g.lo.y, 200.0f, 1e-3f);
+
+    LogCapture log;
+    img->sprite = "Sprites/none";
+    b = Build();
+    b = Build();
+    EXPECT_FALSE(b.Commands()[0].style.texture);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("none.png"));
 }

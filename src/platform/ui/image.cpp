@@ -42,7 +42,7 @@ void Image::Visit(FieldVisitor& v) {
     v.Field("fillClockwise", fillClockwise);
 }
 
-TexturePtr Image::Texture() {
+TexturePtr Image::CurrentTexture() {
     if (!textureFromCode_ && loaded_ != sprite) {
         loaded_ = sprite;
         texture_ = sprite.empty() ? nullptr : LoadUiSprite(sprite);
@@ -66,7 +66,7 @@ void Image::Populate(UiDrawContext& ctx, const UiRect& rect) {
         style.texture = RoundedCornerTexture();
         float b = std::min({cornerRadius, r.size.x * 0.5f, r.size.y * 0.5f});
         cells = SlicedCells(r, glm::vec4(b), glm::vec4(0.5f));
-    } else if (TexturePtr tex = Texture(); tex && tex->width > 0 && tex->height > 0) {
+    } else if (TexturePtr tex = CurrentTexture(); tex && tex->width > 0 && tex->height > 0) {
         style.texture = tex;
         glm::vec2 texSize(static_cast<float>(tex->width), static_cast<float>(tex->height));
         if (preserveAspect && r.size.x > 0.0f && r.size.y > 0.0f) {

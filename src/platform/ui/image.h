@@ -30,7 +30,7 @@ class Image : public Graphic {
     void Populate(UiDrawContext& ctx, const UiRect& rect) override;
 
     // The sprite's texture (loaded once per path), or one set by code.
-    TexturePtr Texture();
+    TexturePtr CurrentTexture();
     void SetTexture(TexturePtr texture);
 
   private:

@@ -1,3 +1,5 @@
+// [SECTION] motion helpers | settings | bounds, in the content's parent frame | dragging
+// [SECTION] glide and spring | normalized position
 #include "platform/ui/scroll_rect.h"
 
 #include <algorithm>

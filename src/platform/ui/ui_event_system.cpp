@@ -1,3 +1,4 @@
+// [SECTION] handlers | system | pointer
 #include "platform/ui/ui_event_system.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// [SECTION] fill regions | polygons | cells | rounded mask
 #include "platform/ui/ui_geometry.h"
 
 #include <algorithm>
