@@ -15,9 +15,10 @@ using RoadCreator::SolidRoad;
 
 class SolidRoadTest : public RoadSceneTest {};
 
-// Turned a quarter to the right, doubled, and moved: every answer must come out in world space.
+// Turned a quarter to the right, banked 30 degrees, doubled and moved: every answer must come out in
+// world space, the orientation's up included.
 const char* kPlacedStraight = R"json({ "objects": [
-  { "name": "Seg", "position": [5, 1, 2], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+  { "name": "Seg", "position": [5, 1, 2], "rotation": [0, 90, 30], "scale": [2, 2, 2],
     "components": [ { "type": "SolidRoad", "points": [[0, 0, 0], [0, 0, 10]] },
                     { "type": "MeshFilter" },
                     { "type": "MeshRenderer", "materials": [ { "procedural": "lanes" }, { "color": "#555a66" } ] } ] }
@@ -43,8 +44,11 @@ TEST_F(SolidRoadTest, WorldQueriesOfAPlacedSegment) {
     EXPECT_TRUE(Near(seg->GetPointAtTime(0.0f), {5, 1, 2}));
     EXPECT_TRUE(Near(seg->GetPointAtTime(0.5f), {15, 1, 2}));
     EXPECT_TRUE(Near(seg->GetPointAtTime(1.0f), {25, 1, 2}));
-    for (float t : {0.0f, 0.4f, 1.0f})
-        EXPECT_TRUE(SameRotation(seg->GetDirectionAtTime(t), engine::LookRotation({1, 0, 0}))) << t;
+    // A straight's road frame is the segment's own frame.
+    for (float t : {0.0f, 0.4f, 1.0f}) {
+        EXPECT_TRUE(SameRotation(seg->GetDirectionAtTime(t), seg->transform()->Rotation())) << t;
+        EXPECT_TRUE(Near(seg->GetDirectionAtTime(t) * engine::kForward, {1, 0, 0})) << t;
+    }
 
     auto* filter = Get<engine::MeshFilter>("Seg");
     ASSERT_TRUE(filter->sharedMesh);
