@@ -182,6 +182,60 @@ INSTANTIATE_TEST_SUITE_P(Physics, WallTest,
                                            WallCase{"diagonal_many_moves", 45, 40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RampCase {
+    const char* name;
+    float slopeDegrees;
+    bool climbs;
+};
+
+class RampTest : public ::testing::TestWithParam<RampCase> {};
+
+// Walking with the game's own gravity: up to the slope limit at full horizontal speed, not beyond.
+TEST_P(RampTest, WalkableSlopesAreClimbedSteepOnesAreNot) {
+    const RampCase& c = GetParam();
+    PhysicsWorld world;
+    world.AddCollider(Floor());
+    ColliderDesc ramp = Box({0, 0, 8}, {4, 0.2f, 10});
+    ramp.rotation = EulerDegrees({-c.slopeDegrees, 0, 0});  // rising along +z
+    world.AddCollider(ramp);
+    ColliderId ch = world.AddCharacter(Character({0, 0.01f, 0}));
+    float vy = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        vy -= 9.81f * kDt;
+        world.Move(ch, {0, vy * kDt, 0.1f});
+        if (world.IsGrounded(ch)) vy = -1.0f;
+    }
+    if (c.climbs) {
+        EXPECT_NEAR(world.Position(ch).z, 12.0f, 0.01f);
+        EXPECT_GT(world.Position(ch).y, 1.5f);
+    } else {
+        EXPECT_LT(world.Position(ch).z, 8.0f);
+        EXPECT_LT(world.Position(ch).y, 0.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, RampTest,
+                         ::testing::Values(RampCase{"walkable", 30, true}, RampCase{"too_steep", 60, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CornerTest : public ::testing::TestWithParam<int> {};
+
+// Walls with faces at x = 2 and z = 3; pushed diagonally the capsule settles in the corner.
+TEST_P(CornerTest, MoveIntoCornerStopsAgainstBothWalls) {
+    const int moves = GetParam();
+    PhysicsWorld world;
+    world.AddCollider(Box({2.1f, 1.5f, 0}, {0.2f, 3, 10}));
+    world.AddCollider(Box({0, 1.5f, 3.1f}, {10, 3, 0.2f}));
+    ColliderId ch = world.AddCharacter(Character({0, 0, 0}));
+    for (int i = 0; i < moves; ++i)
+        world.Move(ch, glm::vec3(6, 0, 5) / static_cast<float>(moves));
+    EXPECT_NEAR(world.Position(ch).x, 2.0f - 0.51f, 0.01f);
+    EXPECT_NEAR(world.Position(ch).z, 3.0f - 0.51f, 0.01f);
+    EXPECT_NEAR(world.Position(ch).y, 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, CornerTest, ::testing::Values(1, 10, 100));
+
 TEST(PhysicsWorld, CharacterIsPushedOutOfAColliderMovedIntoIt) {
     PhysicsWorld world;
     ColliderId ch = world.AddCharacter(Character({0, 0, 0}));
@@ -249,6 +303,25 @@ INSTANTIATE_TEST_SUITE_P(Physics, TriggerRunTest,
                          ::testing::Values(TriggerRunCase{"small_moves", 0.1f},
                                            TriggerRunCase{"moves_longer_than_triggers", 3.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class TriggerApproachTest : public ::testing::TestWithParam<float> {};
+
+// Stopping a hair short of a trigger is not a visit: the enter comes once, when really inside.
+TEST_P(TriggerApproachTest, StoppingJustShortThenEnteringReportsOneEnter) {
+    const float gap = GetParam();
+    PhysicsWorld world;
+    ColliderId t = world.AddCollider(Trigger({0, 1, 3.5f}, {2, 2, 1}));  // near face at z = 3
+    ColliderId ch = world.AddCharacter(Character({0, 0, 0}));
+    world.Move(ch, {0, 0, 2.5f - gap});
+    world.Step(kDt);
+    world.Move(ch, {0, 0, 0.2f});
+    world.Step(kDt);
+    auto events = world.TakeTriggerEvents();
+    EXPECT_EQ(events, (std::vector<TriggerEvent>{{TriggerEventType::Enter, t, ch}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerApproachTest,
+                         ::testing::Values(-1e-4f, 0.0f, 1e-5f, 1e-4f, 5e-4f, 1e-3f, 2e-3f, 5e-3f));
 
 TEST(PhysicsWorld, TriggerLifecycleEvents) {
     PhysicsWorld world;

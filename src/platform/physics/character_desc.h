@@ -11,6 +11,9 @@ namespace engine {
 struct CharacterDesc {
     CapsuleShape capsule;     // centre relative to position; always upright
     float skinWidth = 0.01f;  // gap kept between the capsule and what blocks it
+    // Ground up to this steep (degrees) carries horizontal moves along its slope at full horizontal
+    // speed and holds against downward moves; steeper surfaces are slid along like walls.
+    float slopeLimit = 45.0f;
     int layer = 0;
     bool enabled = true;
     glm::vec3 position{0.0f};

@@ -108,6 +108,21 @@ void Depenetrate(btCollisionWorld& world, btCollisionObject& self, const BlockFi
     }
 }
 
+// What is left of a move after hitting a surface with normal `n`, along that surface.
+glm::vec3 SlideAlong(const glm::vec3& v, const glm::vec3& n, float minGroundNormalY) {
+    if (n.y >= minGroundNormalY) {
+        // Walkable: the horizontal part goes on at full speed, lifted onto the slope; the fall stops.
+        return {v.x, -(v.x * n.x + v.z * n.z) / n.y, v.z};
+    }
+    if (n.y <= 0.0f) return v - n * glm::dot(v, n);
+    // Too steep: a wall to horizontal moves, so it cannot be climbed; falls slide down it.
+    glm::vec3 wall = Normalize({n.x, 0.0f, n.z});
+    glm::vec3 h(v.x, 0.0f, v.z);
+    h -= wall * std::min(glm::dot(h, wall), 0.0f);
+    glm::vec3 fall(0.0f, v.y, 0.0f);
+    return h + fall - n * glm::dot(fall, n);
+}
+
 // Keeps the slide out of every plane already hit this move; zero when boxed in.
 glm::vec3 ConstrainToPlanes(glm::vec3 v, const glm::vec3& n, const std::array<glm::vec3, kMaxSlides>& planes,
                             int count) {
@@ -130,8 +145,9 @@ CollisionFlags ClassifyContact(const glm::vec3& n) {
 }
 
 SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const btConvexShape& shape,
-                      const glm::vec3& center, const glm::vec3& displacement, float skinWidth,
+                      const glm::vec3& center, const glm::vec3& displacement, const SlideSettings& settings,
                       const BlockFilter& blocks) {
+    const float skinWidth = settings.skinWidth;
     SlideResult out;
     out.center = center;
     Depenetrate(world, self, blocks, skinWidth, out);
@@ -163,7 +179,7 @@ SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const bt
         out.flags |= ClassifyContact(n);
 
         remaining = dir * (len - moveDist);
-        remaining -= n * glm::dot(remaining, n);
+        remaining = SlideAlong(remaining, n, settings.minGroundNormalY);
         remaining = ConstrainToPlanes(remaining, n, planes, planeCount);
         planes[static_cast<size_t>(planeCount++)] = n;
         if (glm::dot(remaining, displacement) <= 0.0f) break;  // never slide back against the request

@@ -22,10 +22,15 @@ struct SlideResult {
     std::vector<SlideSegment> path;  // the straight pieces travelled, for sweeping triggers
 };
 
+struct SlideSettings {
+    float skinWidth = 0.01f;           // kept between the capsule and what blocks it
+    float minGroundNormalY = 0.7071f;  // cosine of the slope limit
+};
+
 // `self` is the capsule's own object: never hit, and placed at each depenetration try.
-// `center` is the capsule's centre; the capsule keeps `skinWidth` away from what blocks it.
+// `center` is the capsule's centre.
 SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const btConvexShape& shape,
-                      const glm::vec3& center, const glm::vec3& displacement, float skinWidth,
+                      const glm::vec3& center, const glm::vec3& displacement, const SlideSettings& settings,
                       const BlockFilter& blocks);
 
 // Sides, Above or Below for a contact normal pointing from the obstacle towards the capsule.

@@ -52,7 +52,7 @@ struct Slot {
     float restitution = 0.0f;
     void* userData = nullptr;
     std::optional<RigidbodyDesc> body;
-    float skinWidth = 0.01f;
+    SlideSettings slide;
     CollisionFlags flags = CollisionFlags::None;
     // Each refers to the ones above it; Release() frees them bottom-up.
     std::shared_ptr<TriangleMesh> mesh;
@@ -474,7 +474,8 @@ ColliderId PhysicsWorld::AddCharacter(const CharacterDesc& desc) {
     s.layer = CheckLayer(desc.layer);
     s.enabled = desc.enabled;
     s.userData = desc.userData;
-    s.skinWidth = std::max(desc.skinWidth, 0.0f);
+    s.slide.skinWidth = std::max(desc.skinWidth, 0.0f);
+    s.slide.minGroundNormalY = std::cos(glm::radians(std::clamp(desc.slopeLimit, 0.0f, 90.0f)));
     s.scaled = ScaleShape(s.shape, s.scale);
     s.btShape = BuildBulletShape(s.scaled, nullptr);
     impl_->BuildObject(index);
@@ -791,7 +792,7 @@ CollisionFlags PhysicsWorld::Move(ColliderId id, const glm::vec3& displacement) 
         return t.IsSolid() && impl.LayersCollide(layer, t.layer);
     };
     SlideResult r = SlideMove(impl_->world, *s->object, *static_cast<const btConvexShape*>(s->btShape.get()),
-                              s->position + s->scaled.offset, displacement, s->skinWidth, blocks);
+                              s->position + s->scaled.offset, displacement, s->slide, blocks);
     s->position = r.center - s->scaled.offset;
     s->flags = r.flags;
     impl_->Place(*s);
