@@ -26,6 +26,7 @@ constexpr double kFixed = 0.02;  // one fixed step per frame
 struct Heard {
     int enters = 0;
     int exits = 0;
+    std::string order;  // E, X
     std::vector<Collider*> others;
 };
 
@@ -36,10 +37,14 @@ class Recorder : public Behaviour {
     std::function<void(Recorder&, Collider&)> onEnter;
     void OnTriggerEnter(Collider& other) override {
         ++heard->enters;
+        heard->order += 'E';
         heard->others.push_back(&other);
         if (onEnter) onEnter(*this, other);
     }
-    void OnTriggerExit(Collider&) override { ++heard->exits; }
+    void OnTriggerExit(Collider&) override {
+        ++heard->exits;
+        heard->order += 'X';
+    }
 };
 
 class PhysicsComponentsTest : public EngineTest {
@@ -158,7 +163,7 @@ TEST_F(PhysicsComponentsTest, CharacterThroughTriggerTellsBothSidesOnceInTheSame
     }
 }
 
-TEST_F(PhysicsComponentsTest, HandlersThatDestroyOrDisableAreSafe) {
+TEST_F(PhysicsComponentsTest, HandlersMayDestroyDisableOrMove) {
     struct Case {
         const char* name;
         std::function<void(Recorder& gateRecorder, Collider& runner)> react;
@@ -169,6 +174,12 @@ TEST_F(PhysicsComponentsTest, HandlersThatDestroyOrDisableAreSafe) {
         {"destroy the runner", [](Recorder&, Collider& other) { Destroy(other.gameObject()); }, 0, 0},
         // Disabling reports exits; only enabled behaviours hear them.
         {"deactivate own object", [](Recorder& r, Collider&) { r.gameObject()->SetActive(false); }, 0, 1},
+        // Out of the gate before the runner has heard the enter: its exit must come after.
+        {"move the runner out",
+         [](Recorder&, Collider& other) {
+             static_cast<CharacterController&>(other).Move({0.0f, 0.0f, 1.2f});
+         },
+         1, 1},
         {"disable own collider",
          [](Recorder& r, Collider&) { r.GetComponent<BoxCollider>()->SetEnabled(false); }, 1, 1},
     };
@@ -189,6 +200,7 @@ TEST_F(PhysicsComponentsTest, HandlersThatDestroyOrDisableAreSafe) {
         EXPECT_EQ(atRunner.enters, 1);
         EXPECT_EQ(atGate.exits, c.gateExits);
         EXPECT_EQ(atRunner.exits, c.runnerExits);
+        EXPECT_EQ(atRunner.order, c.runnerExits ? "EX" : "E");
     }
 }
 
