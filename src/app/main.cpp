@@ -19,6 +19,9 @@
 #include "platform/prefs/file_preference_store.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/toast_overlay.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_renderer.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
 
@@ -83,10 +86,14 @@ int main(int argc, char** argv) {
     rc.screenshotPath = opt.screenshot;
     rc.pauseOnFocusLoss = !opt.autoplay;
     // the window's events feed the input latch, so the renderer's system comes first
-    runtime.AddSystem(engine::RenderSystem::Create(rc));
+    auto render = engine::RenderSystem::Create(rc);
+    render->AddOverlay(0, [](engine::UiBatch& b, int w, int h) { engine::UiRenderer::Build(b, w, h); });
+    render->AddOverlay(100, engine::DrawToastOverlay);
+    runtime.AddSystem(render);
     engine::Audio::Open(opt.headless);
     runtime.AddSystem(std::make_shared<engine::AudioSystem>());
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
+    runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
     runtime.AddSystem(std::make_shared<PrefsSystem>());
 
     // The start-up objects come once per run; the first scene is the only scene.

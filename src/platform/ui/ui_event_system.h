@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
 #include "platform/ui/pointer_events.h"
