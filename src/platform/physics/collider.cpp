@@ -91,7 +91,7 @@ void Collider::TryCreate(PhysicsWorld& world) {
     world.SetUserData(id_, this);
     lastTrigger_ = isTrigger;
     lastLayer_ = gameObject()->Layer();
-    lastBody_ = CanBeBody() ? WantedBody() : std::nullopt;
+    lastBody_ = WantedBody();
     RememberTransform();
 }
 

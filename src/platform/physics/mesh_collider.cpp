@@ -16,7 +16,7 @@ void MeshCollider::Visit(FieldVisitor& v) {
 }
 
 void MeshCollider::OnEnable() {
-    if (GetComponent<Rigidbody>() && !GetComponent<Rigidbody>()->DrivenCollider())
+    if (const auto* rb = GetComponent<Rigidbody>(); rb && !rb->DrivenCollider())
         Log::Warningf("MeshCollider: {}: static only; the Rigidbody has no collider to drive",
                       gameObject()->Path());
     Collider::OnEnable();
