@@ -295,17 +295,48 @@ TEST_F(TweenTest, RestartLoopsStartAgainFromRecordedStartValues) {
     Sequence s = Tweens::NewSequence()
                      .Append(Tweens::Move(t, {1.0f, 0.0f, 0.0f}, 0.5f).SetEase(Ease::Linear))
                      .Append(Tweens::Move(t, {1.0f, 1.0f, 0.0f}, 0.5f).SetEase(Ease::Linear))
+                     .Append(Tweens::ScaleUniform(t, 2.0f, 0.5f))
                      .SetLoops(2, LoopType::Restart)
                      .OnComplete([&] { ++completed; });
-    EXPECT_FLOAT_EQ(s.Duration(), 2.0f);
+    EXPECT_FLOAT_EQ(s.Duration(), 3.0f);
     Frames(15, 0.05);  // 0.75 s: second move half way
     EXPECT_NEAR(t->Position().y, 0.5f, 1e-4f);
-    Frames(10, 0.05);  // 1.25 s: second loop, first move half way from the origin again
+    Frames(20, 0.05);  // 1.75 s: second loop, the first move half way from the origin again
     EXPECT_NEAR(t->Position().x, 0.5f, 1e-4f);
     EXPECT_NEAR(t->Position().y, 0.0f, 1e-4f);
-    Frames(15, 0.05);
+    EXPECT_EQ(t->localScale, glm::vec3(1.0f));  // put back before its turn comes
+    Frames(25, 0.05);
     EXPECT_EQ(t->Position(), glm::vec3(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(t->localScale, glm::vec3(2.0f));
     EXPECT_EQ(completed, 1);
+
+    // Yoyo: the second loop plays the chain backwards, back to the start.
+    t->localScale = glm::vec3(1.0f);
+    t->localPosition = glm::vec3(0.0f);
+    Tweens::NewSequence()
+        .Append(Tweens::Move(t, {1.0f, 0.0f, 0.0f}, 0.5f).SetEase(Ease::Linear))
+        .Append(Tweens::Move(t, {1.0f, 1.0f, 0.0f}, 0.5f).SetEase(Ease::Linear))
+        .SetLoops(2, LoopType::Yoyo);
+    Frames(25, 0.05);  // 1.25 s: half way back along the second move
+    EXPECT_NEAR(t->Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(t->Position().y, 0.5f, 1e-4f);
+    Frames(15, 0.05);
+    EXPECT_EQ(t->Position(), glm::vec3(0.0f));
+
+    // A sequence inside a sequence plays as one child, its callbacks once per outer loop.
+    int rings = 0;
+    float z = 0.0f;
+    Sequence inner = Tweens::NewSequence()
+                         .Append(Tweens::Float(0.0f, 1.0f, 0.5f, [&](float v) { z = v; }))
+                         .AppendCallback([&] { ++rings; });
+    Sequence outer = Tweens::NewSequence().AppendInterval(0.25f).Append(inner).SetLoops(3, LoopType::Restart);
+    EXPECT_FLOAT_EQ(outer.Duration(), 2.25f);
+    Frames(10, 0.05);              // 0.5 s
+    EXPECT_NEAR(z, 0.75f, 1e-4f);  // OutQuad of a half
+    Frames(35, 0.05);
+    EXPECT_EQ(rings, 3);
+    EXPECT_EQ(z, 1.0f);
+    EXPECT_FALSE(inner.IsActive());
 
     // Single tweens: loops replay from the start value read once, yoyo ends back at the start.
     struct Case {

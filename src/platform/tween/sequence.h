@@ -8,8 +8,9 @@
 //   s.Append(Tweens::Move(t, a, 0.5f)).AppendInterval(0.2f).AppendCallback(ring).Join(spin);
 //
 // Build a sequence before it first plays (the frame after it is made); additions later are
-// refused with a warning. Callbacks fire when the playhead passes them going forwards, once
-// per loop. A sequence's ease (Linear unless set) shapes its whole timeline.
+// refused with a warning. A child's own delay shifts it within its place. Callbacks fire when
+// the playhead passes them going forwards, once per loop. A sequence's ease (Linear unless set) shapes its
+// whole timeline.
 #include <functional>
 
 #include "platform/tween/tween.h"
