@@ -18,6 +18,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/file_preference_store.h"
 #include "platform/prefs/preferences.h"
+#include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/toast_overlay.h"
 #include "platform/ui/ui_event_system.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
     runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
     runtime.AddSystem(std::make_shared<PrefsSystem>());
+    engine::PhysicsSystem::Get();
 
     // The start-up objects come once per run; the first scene is the only scene.
     engine::SceneManager::LoadSceneAsync(opt.scene, engine::LoadSceneMode::Single);

@@ -84,6 +84,7 @@ bool Runtime::Exists() { return g_runtime != nullptr; }
 
 void Runtime::OnReset(std::function<void()> fn) { Resets().push_back(std::move(fn)); }
 
+// Systems may be added while the frame walks them (created on first use): the walks go by index.
 void Runtime::AddSystem(std::shared_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }
 
 void Runtime::PostToMainThread(std::function<void()> fn) {
@@ -172,7 +173,7 @@ void Runtime::Frame() {
     ++s.frameCount;
 
     // platform events and input, then work posted from other threads
-    for (auto& sys : systems_) sys->BeginFrame();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->BeginFrame();
     std::vector<std::function<void()>> posted;
     {
         std::lock_guard<std::mutex> lock(queue_->mutex);
@@ -188,7 +189,7 @@ void Runtime::Frame() {
         RunStarts();
         for (size_t i = 0; i < live_.size(); ++i)
             if (Behaviour* b = live_[i]; b && b->started_) b->OnFixedUpdate();
-        for (auto& sys : systems_) sys->FixedStep(s.fixedDeltaTime);
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(s.fixedDeltaTime);
         s.inFixedStep = false;
     }
     Compact();
@@ -199,18 +200,18 @@ void Runtime::Frame() {
 
     RunInvokes();
     RunRoutines(false);
-    for (auto& sys : systems_) sys->AfterUpdate();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AfterUpdate();
 
     for (size_t i = 0; i < live_.size(); ++i)
         if (Behaviour* b = live_[i]; b && b->started_) b->OnLateUpdate();
     Compact();
 
-    for (auto& sys : systems_) sys->Render();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->Render();
     RunRoutines(true);
     FlushDestroys();
     SceneManager::ProcessOperations(s.frameCount);
     Compact();
-    for (auto& sys : systems_) sys->EndFrame();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->EndFrame();
 }
 
 // [SECTION] application moments
@@ -218,7 +219,7 @@ void Runtime::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     ForEachLive([&](Behaviour& b) { b.OnApplicationPause(paused); });
-    for (auto& sys : systems_) sys->OnPause(paused);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPause(paused);
 }
 
 void Runtime::Quit() {
@@ -226,7 +227,7 @@ void Runtime::Quit() {
     quitSent_ = true;
     quitRequested_ = true;
     ForEachLive([](Behaviour& b) { b.OnApplicationQuit(); });
-    for (auto& sys : systems_) sys->OnQuit();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnQuit();
 }
 
 void Runtime::NotifySceneLoaded(Scene& scene) {

@@ -3,27 +3,16 @@
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/font_texture.h"
 #include "platform/engine/type_registry.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Text, "Text");
 
-std::shared_ptr<FontAtlas> UiFont() {
-    return FontAtlas::Default();
-}
+std::shared_ptr<FontAtlas> UiFont() { return GameFont(); }
 
-TexturePtr UiFontTexture() {
-    static std::weak_ptr<FontAtlas> madeFor;
-    static TexturePtr texture;
-    auto font = UiFont();
-    if (!font) return nullptr;
-    if (madeFor.lock() != font || !texture) {
-        texture = MakeTexture(font->Width(), font->Height(), TextureFormat::R8, font->Pixels().data());
-        madeFor = font;
-    }
-    return texture;
-}
+TexturePtr UiFontTexture() { return GameFontTexture(); }
 
 void Text::Visit(FieldVisitor& v) {
     Graphic::Visit(v);

@@ -72,7 +72,7 @@ class Text : public Graphic {
     Key fitKey_;
 };
 
-// The atlas labels use (FontAtlas::Default()) and its texture, made once.
+// The atlas labels use (the game's font, GameFont()) and its texture, made once.
 std::shared_ptr<FontAtlas> UiFont();
 TexturePtr UiFontTexture();
 
