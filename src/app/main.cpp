@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/app_options.h"
+#include "app/debug_window.h"
 #include "app/frame_stats.h"
 #include "app/prefs_system.h"
 #include "platform/engine/assets.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     auto render = engine::RenderSystem::Create(rc);
     render->AddOverlay(0, [](engine::UiBatch& b, int w, int h) { engine::UiRenderer::Build(b, w, h); });
     render->AddOverlay(100, engine::DrawToastOverlay);
+    AddDebugWindow(*render);
     runtime.AddSystem(render);
     engine::Audio::Open(opt.headless);
     runtime.AddSystem(std::make_shared<engine::AudioSystem>());

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-enum class Key { Space, Escape, Left, Right, Up, Down, Return, Count };
+enum class Key { Space, Escape, Left, Right, Up, Down, Return, F1, Count };
 
 struct InputEvent {
     enum Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp } kind;

@@ -111,6 +111,7 @@ void RenderSystem::PumpEvents() {
             case SDLK_UP: out = Key::Up; return true;
             case SDLK_DOWN: out = Key::Down; return true;
             case SDLK_RETURN: out = Key::Return; return true;
+            case SDLK_F1: out = Key::F1; return true;
             default: return false;
         }
     };
