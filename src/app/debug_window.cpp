@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
