@@ -9,6 +9,7 @@
 #include "app/debug_window.h"
 #include "app/frame_stats.h"
 #include "app/prefs_system.h"
+#include "core/profile.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/random.h"
 #include "platform/engine/run_report.h"
@@ -43,6 +44,11 @@ bool WriteReport(const std::string& path, const FrameStats& stats) {
     auto& doc = engine::RunReport::Doc();
     doc["frames"] = engine::Time::FrameCount();
     doc["gameSeconds"] = engine::Time::GameTime();
+    if (Profile* p = Profile::Instance()) {
+        doc["level"] = p->Level();
+        doc["coins"] = p->Coins();
+        doc["firstOpen"] = p->FirstOpen();
+    }
     doc["frameTimeMs"] = {{"median", stats.Percentile(50)}, {"p99", stats.Percentile(99)}, {"count", stats.Count()}};
     if (!doc.contains("levels")) doc["levels"] = nlohmann::json::array();
     std::ofstream out(path);
@@ -99,6 +105,9 @@ int main(int argc, char** argv) {
     runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
     runtime.AddSystem(std::make_shared<PrefsSystem>());
     engine::PhysicsSystem::Get();
+
+    Profile::SetPersistentDataPath(dataDir);
+    if (opt.level) Profile::Instance()->SetLevel(*opt.level);
 
     // The start-up objects come once per run; the first scene is the only scene.
     engine::SceneManager::LoadSceneAsync(opt.scene, engine::LoadSceneMode::Single);
