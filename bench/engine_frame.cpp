@@ -48,11 +48,12 @@ static void BM_DispatchPerBehaviour(benchmark::State& state) {
         g->AddComponent<Mover>();
     }
     rt.Step(0.0);  // starts
-    for (auto _ : state) rt.Step(0.0);  // no game time: no fixed steps, just the per-frame walk
+    for (auto _ : state)
+        rt.Step(0.0);  // no game time: no fixed steps, just the per-frame walk
     state.SetItemsProcessed(state.iterations() * objects * 3);  // items/s = behaviour calls per second
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * objects * 3),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * objects * 3),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_DispatchPerBehaviour)->Unit(benchmark::kMicrosecond);
 
@@ -64,10 +65,11 @@ static void BM_Instantiate50ObjectPrefab(benchmark::State& state) {
         nlohmann::json root = {{"name", "Root"}, {"components", {{{"type", "BenchTicker"}}}}};
         nlohmann::json children = nlohmann::json::array();
         for (int i = 0; i < 49; ++i)
-            children.push_back({{"name", "C" + std::to_string(i)},
-                                {"components",
-                                 {{{"type", "BenchSpinner"}, {"buddy", "../C" + std::to_string((i + 1) % 49)}},
-                                  {{"type", "BenchMover"}}}}});
+            children.push_back(
+                {{"name", "C" + std::to_string(i)},
+                 {"components",
+                  {{{"type", "BenchSpinner"}, {"buddy", "../C" + std::to_string((i + 1) % 49)}},
+                   {{"type", "BenchMover"}}}}});
         root["children"] = children;
         std::ofstream(dir / "Prefabs" / "Fifty.json") << root.dump();
     }

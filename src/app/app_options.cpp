@@ -18,15 +18,18 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--size", size, "screen size in pixels, WxH (default 540x960)");
     app.add_option("--data-dir", o.dataDir, "folder of the saved progress (prefs.json)");
     auto* fr = app.add_option("--frames", frames, "quit after N frames")->check(CLI::PositiveNumber);
-    auto* sec = app.add_option("--seconds", seconds, "quit after S seconds of game time")->check(CLI::PositiveNumber);
+    auto* sec =
+        app.add_option("--seconds", seconds, "quit after S seconds of game time")->check(CLI::PositiveNumber);
     app.add_option("--fixed-dt", o.fixedDt, "advance the clock S seconds per frame, no pacing")
         ->check(CLI::Range(0.0001, 1.0));
     auto* sd = app.add_option("--seed", seed, "seed of the shared random generator");
-    auto* lv = app.add_option("--level", level, "set the saved level counter first")->check(CLI::Range(1, 1000000));
+    auto* lv =
+        app.add_option("--level", level, "set the saved level counter first")->check(CLI::Range(1, 1000000));
     app.add_option("--scene", o.scene, "open this scene asset first (default Gameplay)");
     app.add_flag("--autoplay", o.autoplay, "a built-in player plays and taps through screens");
     app.add_option("--screenshot", o.screenshot, "write the last frame as PNG at quit");
-    app.add_option("--ads", o.ads, "ad network: test, none or fail")->check(CLI::IsMember({"test", "none", "fail"}));
+    app.add_option("--ads", o.ads, "ad network: test, none or fail")
+        ->check(CLI::IsMember({"test", "none", "fail"}));
     app.add_option("--report", o.report, "write a JSON summary at quit");
     app.add_option("--log-level", o.logLevel, "information, warning or error")
         ->check(CLI::IsMember({"information", "info", "warning", "error"}));
@@ -43,7 +46,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     std::smatch m;
     static const std::regex kSize(R"((\d{2,5})x(\d{2,5}))");
     if (!std::regex_match(size, m, kSize)) {
-        std::fprintf(stderr, "vorplex: --size: expected WxH in pixels, e.g. 540x960, got '%s'\n", size.c_str());
+        std::fprintf(stderr, "vorplex: --size: expected WxH in pixels, e.g. 540x960, got '%s'\n",
+                     size.c_str());
         return 2;
     }
     o.width = std::stoi(m[1]);
@@ -54,7 +58,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     }
     static const std::regex kName(R"([A-Za-z0-9_]+)");
     if (!std::regex_match(o.scene, kName)) {
-        std::fprintf(stderr, "vorplex: --scene: '%s' is not a scene name (letters, digits, _)\n", o.scene.c_str());
+        std::fprintf(stderr, "vorplex: --scene: '%s' is not a scene name (letters, digits, _)\n",
+                     o.scene.c_str());
         return 2;
     }
     if (*fr) o.frames = frames;

@@ -4,7 +4,7 @@
 #include <vector>
 
 class FrameStats {
-public:
+  public:
     void Add(double ms) { samples_.push_back(ms); }
     size_t Count() const { return samples_.size(); }
     // Nearest-rank percentile, p in [0, 100].
@@ -16,6 +16,6 @@ public:
         return s[std::min(idx, s.size() - 1)];
     }
 
-private:
+  private:
     std::vector<double> samples_;
 };

@@ -10,6 +10,8 @@
 #include "app/frame_stats.h"
 #include "app/prefs_system.h"
 #include "core/profile.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/random.h"
 #include "platform/engine/run_report.h"
@@ -18,15 +20,13 @@
 #include "platform/engine/screen.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_system.h"
 #include "platform/prefs/file_preference_store.h"
 #include "platform/prefs/preferences.h"
-#include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/toast_overlay.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_renderer.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/audio_system.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ std::string FindAssets(const AppOptions& o, const char* argv0) {
     // next to the executable first, so an installed copy finds its own files
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets")) return (exe.parent_path() / "assets").string();
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets"))
+        return (exe.parent_path() / "assets").string();
     (void)argv0;
     return engine::Assets::Root();
 }
@@ -49,7 +50,8 @@ bool WriteReport(const std::string& path, const FrameStats& stats) {
         doc["coins"] = p->Coins();
         doc["firstOpen"] = p->FirstOpen();
     }
-    doc["frameTimeMs"] = {{"median", stats.Percentile(50)}, {"p99", stats.Percentile(99)}, {"count", stats.Count()}};
+    doc["frameTimeMs"] = {
+        {"median", stats.Percentile(50)}, {"p99", stats.Percentile(99)}, {"count", stats.Count()}};
     if (!doc.contains("levels")) doc["levels"] = nlohmann::json::array();
     std::ofstream out(path);
     if (!out) return false;
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
     engine::Log::SetMinLevel(level);
     engine::Assets::SetRoot(FindAssets(opt, argv[0]));
     if (!std::filesystem::is_directory(engine::Assets::Root())) {
-        std::fprintf(stderr, "vorplex: assets folder '%s' not found (build the game first, or pass --assets)\n",
+        std::fprintf(stderr,
+                     "vorplex: assets folder '%s' not found (build the game first, or pass --assets)\n",
                      engine::Assets::Root().c_str());
         return 1;
     }

@@ -5,7 +5,7 @@
 #include "platform/prefs/preferences.h"
 
 class PrefsSystem : public engine::FrameSystem {
-public:
+  public:
     void EndFrame() override { engine::Preferences::Get().Tick(engine::Time::RealtimeSinceStartup()); }
     void OnPause(bool paused) override {
         if (paused) engine::Preferences::Get().OnPause();

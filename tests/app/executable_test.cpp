@@ -40,10 +40,11 @@ nlohmann::json Report(const fs::path& file) {
 }
 
 class Executable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vorplex_exe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() /
+            ("vorplex_exe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
     }
@@ -60,7 +61,8 @@ TEST_F(Executable, SavesTheLevelAndTheFirstQuitAndReadsThemBack) {
     EXPECT_EQ(rec["level"], 3);
     EXPECT_EQ(rec["firstOpen"], false);
 
-    RunResult second = Vorplex("--frames 5 --data-dir " + data.string() + " --report " + (dir_ / "r.json").string(), dir_);
+    RunResult second =
+        Vorplex("--frames 5 --data-dir " + data.string() + " --report " + (dir_ / "r.json").string(), dir_);
     ASSERT_EQ(second.code, 0) << second.log;
     nlohmann::json report = Report(dir_ / "r.json");
     EXPECT_EQ(report["level"], 3);
@@ -72,11 +74,13 @@ TEST_F(Executable, SavesTheLevelAndTheFirstQuitAndReadsThemBack) {
 TEST_F(Executable, BrokenSaveIsSetAsideAndTheBackupUsed) {
     fs::path data = dir_ / "data";
     ASSERT_EQ(Vorplex("--frames 3 --level 7 --data-dir " + data.string(), dir_).code, 0);
-    ASSERT_EQ(Vorplex("--frames 3 --data-dir " + data.string(), dir_).code, 0);  // a second save makes the backup
+    ASSERT_EQ(Vorplex("--frames 3 --data-dir " + data.string(), dir_).code,
+              0);  // a second save makes the backup
     ASSERT_TRUE(fs::exists(data / "prefs.json.bak"));
     std::ofstream(data / "prefs.json") << "{\"user.dat\": \"{\\\"lev";  // cut off mid-write
 
-    RunResult run = Vorplex("--frames 3 --data-dir " + data.string() + " --report " + (dir_ / "r.json").string(), dir_);
+    RunResult run =
+        Vorplex("--frames 3 --data-dir " + data.string() + " --report " + (dir_ / "r.json").string(), dir_);
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_NE(run.log.find("[warning] Prefs:"), std::string::npos) << run.log;
     EXPECT_EQ(Report(dir_ / "r.json")["level"], 7);
@@ -89,7 +93,8 @@ TEST_F(Executable, BrokenSaveIsSetAsideAndTheBackupUsed) {
 TEST_F(Executable, BrokenSaveWithoutBackupStartsFresh) {
     fs::path data = dir_ / "data";
     std::ofstream(data / "prefs.json") << "not json at all";
-    RunResult run = Vorplex("--frames 3 --data-dir " + data.string() + " --report " + (dir_ / "r.json").string(), dir_);
+    RunResult run =
+        Vorplex("--frames 3 --data-dir " + data.string() + " --report " + (dir_ / "r.json").string(), dir_);
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(Report(dir_ / "r.json")["level"], 1);
 }

@@ -35,7 +35,7 @@ using EngineFrame = EngineTest;
 
 TEST_F(EngineFrame, FixedStepsFollowGameTime) {
     auto* c = GameObject::Create("C")->AddComponent<Counter>();
-    Frames(1, 0.0);  // starts the component
+    Frames(1, 0.0);    // starts the component
     Frames(10, 0.05);  // 0.5 s of game time = 25 fixed steps of 0.02
     EXPECT_EQ(c->fixed, 25);
     Time::SetTimeScale(0.0f);

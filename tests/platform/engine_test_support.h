@@ -11,7 +11,7 @@
 #include "platform/engine/runtime.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         oldRoot_ = engine::Assets::Root();
         dir_ = std::filesystem::temp_directory_path() /
@@ -35,7 +35,8 @@ protected:
         std::ofstream(p) << text;
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) rt_->Step(dt);
+        for (int i = 0; i < n; ++i)
+            rt_->Step(dt);
     }
 
     engine::ManualClock clock_;

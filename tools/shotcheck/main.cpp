@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
             for (int x = std::max(0, x0); x < std::min(img->width, x1); ++x) {
                 const uint8_t* p = &img->pixels[(static_cast<size_t>(y) * img->width + x) * 4];
                 bool ok = true;
-                for (int k = 0; k < 3; ++k) ok &= std::abs(p[k] - static_cast<int>(col[k] * 255.0f + 0.5f)) <= tol;
+                for (int k = 0; k < 3; ++k)
+                    ok &= std::abs(p[k] - static_cast<int>(col[k] * 255.0f + 0.5f)) <= tol;
                 match += ok;
                 ++total;
             }

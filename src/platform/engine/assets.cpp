@@ -17,8 +17,12 @@ std::string& RootRef() {
 }
 }  // namespace
 
-const std::string& Assets::Root() { return RootRef(); }
-void Assets::SetRoot(std::string root) { RootRef() = std::move(root); }
+const std::string& Assets::Root() {
+    return RootRef();
+}
+void Assets::SetRoot(std::string root) {
+    RootRef() = std::move(root);
+}
 
 std::string Assets::Path(const std::string& relative) {
     if (relative.empty() || relative[0] == '/' || relative[0] == '\\') {

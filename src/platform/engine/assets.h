@@ -5,7 +5,7 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     static const std::string& Root();
     static void SetRoot(std::string root);
     // Root + "/" + relative; empty (with a logged error) for absolute paths or ".." parts,

@@ -8,7 +8,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const char* Component::TypeName() const {
     const ComponentType* t = TypeRegistry::Find(typeid(*this));
@@ -25,16 +27,28 @@ void Behaviour::SetEnabled(bool on) {
         Runtime::Get().Deactivate(this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->ActiveInHierarchy();
+}
 
-void Behaviour::StartCoroutine(Coroutine routine) { Runtime::Get().StartRoutine(this, std::move(routine)); }
-void Behaviour::StopAllCoroutines() { Runtime::Get().StopRoutines(this); }
+void Behaviour::StartCoroutine(Coroutine routine) {
+    Runtime::Get().StartRoutine(this, std::move(routine));
+}
+void Behaviour::StopAllCoroutines() {
+    Runtime::Get().StopRoutines(this);
+}
 
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> fn) {
     Runtime::Get().AddInvoke(this, name, Time::GameTime() + delay, std::move(fn));
 }
-void Behaviour::CancelInvoke(const std::string& name) { Runtime::Get().CancelInvokes(this, &name); }
-void Behaviour::CancelInvoke() { Runtime::Get().CancelInvokes(this, nullptr); }
-bool Behaviour::IsInvoking(const std::string& name) const { return Runtime::Get().HasInvoke(this, name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+    Runtime::Get().CancelInvokes(this, &name);
+}
+void Behaviour::CancelInvoke() {
+    Runtime::Get().CancelInvokes(this, nullptr);
+}
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return Runtime::Get().HasInvoke(this, name);
+}
 
 }  // namespace engine

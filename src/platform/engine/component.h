@@ -17,7 +17,7 @@ class Coroutine;
 struct CoroutineState;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -39,7 +39,7 @@ public:
 
     bool IsCreated() const { return created_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     GameObject* gameObject_ = nullptr;
@@ -49,7 +49,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool IsActiveAndEnabled() const;
@@ -75,7 +75,7 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     bool enabled_ = true;

@@ -35,7 +35,7 @@ struct WaitState {
 };
 
 class Coroutine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         Coroutine get_return_object() {
@@ -70,7 +70,7 @@ public:
     }
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     Handle h_{};
 };
 

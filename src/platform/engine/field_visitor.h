@@ -20,7 +20,7 @@ template <class T>
 const RefType& RefTypeOf();
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
 
     virtual void Field(const char* name, bool& v) = 0;
@@ -41,7 +41,7 @@ public:
     virtual void ReferenceList(const char* name, std::vector<RefBase>& refs, const RefType& type) = 0;
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const char* name, E& e) {
         int i = static_cast<int>(e);
         Field(name, i);
@@ -57,8 +57,7 @@ public:
     }
     // Any value nlohmann can convert (small structs with to_json/from_json).
     template <class T>
-        requires(!std::is_enum_v<T>)
-    void Value(const char* name, T& v) {
+    requires(!std::is_enum_v<T>) void Value(const char* name, T& v) {
         nlohmann::json j = v;
         Field(name, j);
         v = j.get<T>();

@@ -11,8 +11,10 @@ namespace engine {
 template <class F>
 void ForEachRoot(F&& f) {
     for (int i = 0; i < SceneManager::SceneCount(); ++i)
-        for (GameObject* r : SceneManager::GetSceneAt(i)->Roots()) f(r);
-    for (GameObject* r : SceneManager::PersistentScene()->Roots()) f(r);
+        for (GameObject* r : SceneManager::GetSceneAt(i)->Roots())
+            f(r);
+    for (GameObject* r : SceneManager::PersistentScene()->Roots())
+        f(r);
 }
 
 template <class T>

@@ -32,11 +32,14 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 Scene* GameObject::GetScene() const {
     const GameObject* g = this;
-    while (g->parent_) g = g->parent_;
+    while (g->parent_)
+        g = g->parent_;
     return g->scene_;
 }
 
-bool GameObject::IsDormant() const { return GetScene() == nullptr; }
+bool GameObject::IsDormant() const {
+    return GetScene() == nullptr;
+}
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
@@ -69,7 +72,8 @@ void GameObject::RefreshActive() {
             }
     }
     if (activeInHierarchy_ != now) return;  // a handler flipped us back; that call did the children
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActive();
 }
 
 void GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
@@ -137,7 +141,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
         glm::vec3 ps = parent ? parent->transform_.LossyScale() : glm::vec3(1.0f);
-        for (int i = 0; i < 3; ++i) transform_.localScale[i] = ps[i] != 0.0f ? scale[i] / ps[i] : scale[i];
+        for (int i = 0; i < 3; ++i)
+            transform_.localScale[i] = ps[i] != 0.0f ? scale[i] / ps[i] : scale[i];
     }
     RefreshActive();
 }
@@ -184,7 +189,8 @@ void Destroy(Component* component) {
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object;
-    while (root->Parent()) root = root->Parent();
+    while (root->Parent())
+        root = root->Parent();
     Scene* persistent = SceneManager::PersistentScene();
     if (root->GetScene() == persistent || root->IsDormant()) return;
     auto owned = root->GetScene()->TakeRoot(root);

@@ -16,7 +16,7 @@ class Scene;
 class Prefab;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -101,7 +101,7 @@ public:
     bool IsDormant() const;
     Prefab* PrefabAsset() const { return prefab_; }
 
-private:
+  private:
     friend class Runtime;
     friend class Scene;
     friend class SceneManager;
@@ -113,7 +113,8 @@ private:
         if (!includeInactive && !activeSelf_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (const auto& ch : children_) ch->template CollectInChildren<T>(out, includeInactive);
+        for (const auto& ch : children_)
+            ch->template CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActive();  // recompute activeInHierarchy_ for the subtree and notify
     std::unique_ptr<GameObject> DetachFromParent();
@@ -126,7 +127,7 @@ private:
     bool destroyQueued_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // set on roots only; children ask their root
+    Scene* scene_ = nullptr;    // set on roots only; children ask their root
     Prefab* prefab_ = nullptr;  // set on a prefab template's root
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -9,8 +9,8 @@ namespace {
 bool Floats(const nlohmann::json& j, float* out, size_t minN, size_t maxN, std::string& error) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) {
         error = minN == maxN ? "expected an array of " + std::to_string(minN) + " numbers"
-                             : "expected an array of " + std::to_string(minN) + " to " + std::to_string(maxN) +
-                                   " numbers";
+                             : "expected an array of " + std::to_string(minN) + " to " +
+                                   std::to_string(maxN) + " numbers";
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
@@ -71,7 +71,8 @@ bool Read(const nlohmann::json& j, glm::vec4& out, std::string& error) {
             unsigned long v = std::strtoul(s.c_str() + 1, &end, 16);
             if (end && *end == '\0') {
                 if (s.size() == 7) v = (v << 8) | 0xffu;
-                out = {static_cast<float>((v >> 24) & 0xff) / 255.0f, static_cast<float>((v >> 16) & 0xff) / 255.0f,
+                out = {static_cast<float>((v >> 24) & 0xff) / 255.0f,
+                       static_cast<float>((v >> 16) & 0xff) / 255.0f,
                        static_cast<float>((v >> 8) & 0xff) / 255.0f, static_cast<float>(v & 0xff) / 255.0f};
                 return true;
             }
@@ -94,9 +95,17 @@ bool Read(const nlohmann::json& j, glm::quat& out, std::string& error) {
     return true;
 }
 
-nlohmann::json Write(const glm::vec2& v) { return {v.x, v.y}; }
-nlohmann::json Write(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-nlohmann::json Write(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
-nlohmann::json Write(const glm::quat& q) { return Write(ToEulerDegrees(q)); }
+nlohmann::json Write(const glm::vec2& v) {
+    return {v.x, v.y};
+}
+nlohmann::json Write(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+nlohmann::json Write(const glm::vec4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
+nlohmann::json Write(const glm::quat& q) {
+    return Write(ToEulerDegrees(q));
+}
 
 }  // namespace engine::json_values

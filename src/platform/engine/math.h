@@ -20,11 +20,17 @@ inline glm::vec3 Normalize(const glm::vec3& v) {
     return len > 0.00001f ? v / len : glm::vec3(0.0f);
 }
 
-inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
+inline float Clamp01(float t) {
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
 
 // Linear interpolation with the fraction clamped to [0, 1].
-inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 // Turns +z onto forward, with +y as close to up as possible. Zero forward gives identity.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = kUp);

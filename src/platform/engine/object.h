@@ -18,7 +18,7 @@ struct Life {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -27,7 +27,7 @@ public:
     uint64_t InstanceId() const { return id_; }
     const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
     uint64_t id_;
 };
@@ -40,7 +40,7 @@ struct RefType {
 };
 
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(Object* o) { SetObject(o); }
     Object* GetObject() const { return life_ ? life_->ptr : nullptr; }
@@ -48,13 +48,13 @@ public:
     void Reset() { life_.reset(); }
     bool operator==(const RefBase& o) const { return GetObject() == o.GetObject(); }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
 };
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : RefBase(p) {}  // NOLINT: implicit on purpose, like a pointer
@@ -72,7 +72,7 @@ public:
 // An ordered list of weak references of one type, loadable as a field.
 template <class T>
 class RefList {
-public:
+  public:
     std::vector<RefBase> items;
     size_t size() const { return items.size(); }
     bool empty() const { return items.empty(); }

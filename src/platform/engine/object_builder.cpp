@@ -31,7 +31,7 @@ struct ObjectBuilder::PendingRef {
 
 // [SECTION] field reader
 class JsonFieldReader : public FieldVisitor {
-public:
+  public:
     JsonFieldReader(ObjectBuilder& b, GameObject* owner, const json& fields, std::string where)
         : b_(b), owner_(owner), fields_(fields), where_(std::move(where)) {}
 
@@ -81,7 +81,7 @@ public:
         }
     }
 
-private:
+  private:
     const json* Take(const char* n) {
         seen.insert(n);
         auto it = fields_.find(n);
@@ -111,7 +111,7 @@ private:
 // [SECTION] field writer
 namespace {
 class JsonFieldWriter : public FieldVisitor {
-public:
+  public:
     explicit JsonFieldWriter(GameObject* owner) : owner_(owner) {}
     json out = json::object();
 
@@ -128,23 +128,28 @@ public:
     void Field(const char* n, std::vector<std::string>& v) override { out[n] = v; }
     void Field(const char* n, std::vector<glm::vec2>& v) override {
         json a = json::array();
-        for (auto& e : v) a.push_back(json_values::Write(e));
+        for (auto& e : v)
+            a.push_back(json_values::Write(e));
         out[n] = a;
     }
     void Field(const char* n, std::vector<glm::vec3>& v) override {
         json a = json::array();
-        for (auto& e : v) a.push_back(json_values::Write(e));
+        for (auto& e : v)
+            a.push_back(json_values::Write(e));
         out[n] = a;
     }
     void Field(const char* n, json& v) override { out[n] = v; }
-    void Reference(const char* n, RefBase& ref, const RefType&) override { out[n] = RefJson(ref.GetObject()); }
+    void Reference(const char* n, RefBase& ref, const RefType&) override {
+        out[n] = RefJson(ref.GetObject());
+    }
     void ReferenceList(const char* n, std::vector<RefBase>& refs, const RefType&) override {
         json a = json::array();
-        for (auto& r : refs) a.push_back(RefJson(r.GetObject()));
+        for (auto& r : refs)
+            a.push_back(RefJson(r.GetObject()));
         out[n] = a;
     }
 
-private:
+  private:
     json RefJson(Object* o) const {
         GameObject* g = dynamic_cast<GameObject*>(o);
         if (!g)
@@ -156,7 +161,8 @@ private:
     static std::string RelativePath(GameObject* from, GameObject* to) {
         // up from 'from' to a common ancestor, then down to 'to'
         std::vector<GameObject*> chain;
-        for (GameObject* a = from; a; a = a->Parent()) chain.push_back(a);
+        for (GameObject* a = from; a; a = a->Parent())
+            chain.push_back(a);
         std::string up;
         for (GameObject* a : chain) {
             std::vector<std::string> down;
@@ -167,7 +173,8 @@ private:
             }
             if (t == a) {
                 std::string path = up.empty() ? "" : up;
-                for (auto it = down.rbegin(); it != down.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+                for (auto it = down.rbegin(); it != down.rend(); ++it)
+                    path += (path.empty() ? "" : "/") + *it;
                 return path.empty() ? "." : path;
             }
             up += up.empty() ? ".." : "/..";
@@ -198,13 +205,15 @@ json DumpObject(const GameObject& g) {
     for (const auto& c : g.Components()) {
         json cj = json::object();
         cj["type"] = c->TypeName();
-        for (auto& [k, v] : DumpFields(*c).items()) cj[k] = v;
+        for (auto& [k, v] : DumpFields(*c).items())
+            cj[k] = v;
         comps.push_back(cj);
     }
     if (!comps.empty()) j["components"] = comps;
     if (g.ChildCount() > 0) {
         json ch = json::array();
-        for (size_t i = 0; i < g.ChildCount(); ++i) ch.push_back(DumpObject(*g.Child(i)));
+        for (size_t i = 0; i < g.ChildCount(); ++i)
+            ch.push_back(DumpObject(*g.Child(i)));
         j["children"] = ch;
     }
     return j;
@@ -232,32 +241,41 @@ void ObjectBuilder::ApplyFields(Component& c, const json& fields, const std::str
     }
 }
 
-bool ObjectBuilder::ApplyObjectHeader(GameObject& g, const json& j, const std::string& where, bool isInclude) {
-    static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",   "position",
-                                                "rotation", "scale", "components", "children", "prefab",
-                                                "overrides"};
+bool ObjectBuilder::ApplyObjectHeader(GameObject& g, const json& j, const std::string& where,
+                                      bool isInclude) {
+    static const std::set<std::string> kKeys = {"name",     "tag",      "layer",    "active",
+                                                "position", "rotation", "scale",    "components",
+                                                "children", "prefab",   "overrides"};
     for (auto& [k, v] : j.items())
         if (!kKeys.count(k)) Error(where, "unknown key '" + k + "'");
     std::string err;
     if (auto it = j.find("name"); it != j.end()) {
         std::string n;
-        if (json_values::Read(*it, n, err)) g.SetName(n);
-        else Error(where + ".name", err);
+        if (json_values::Read(*it, n, err))
+            g.SetName(n);
+        else
+            Error(where + ".name", err);
     }
     if (auto it = j.find("tag"); it != j.end()) {
         std::string t;
-        if (json_values::Read(*it, t, err)) g.SetTag(t);
-        else Error(where + ".tag", err);
+        if (json_values::Read(*it, t, err))
+            g.SetTag(t);
+        else
+            Error(where + ".tag", err);
     }
     if (auto it = j.find("layer"); it != j.end()) {
         int l = 0;
-        if (json_values::Read(*it, l, err) && l >= 0 && l < 32) g.SetLayer(l);
-        else Error(where + ".layer", "expected a layer number 0 to 31");
+        if (json_values::Read(*it, l, err) && l >= 0 && l < 32)
+            g.SetLayer(l);
+        else
+            Error(where + ".layer", "expected a layer number 0 to 31");
     }
     if (auto it = j.find("active"); it != j.end()) {
         bool a = true;
-        if (json_values::Read(*it, a, err)) g.SetActive(a);
-        else Error(where + ".active", err);
+        if (json_values::Read(*it, a, err))
+            g.SetActive(a);
+        else
+            Error(where + ".active", err);
     }
     Transform* t = g.transform();
     if (auto it = j.find("position"); it != j.end() && !json_values::Read(*it, t->localPosition, err))
@@ -292,7 +310,8 @@ void ObjectBuilder::AddComponents(GameObject& g, const json& list, const std::st
     }
 }
 
-std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const json& j, const std::string& parentPath, int depth) {
+std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const json& j, const std::string& parentPath,
+                                                       int depth) {
     if (depth > 64) {
         Error(parentPath, "objects nested too deep (or a prefab includes itself)");
         return nullptr;
@@ -415,7 +434,8 @@ bool ObjectBuilder::BuildScene(const json& doc, std::vector<std::unique_ptr<Game
     }
     if (!errors_.empty()) {
         roots.clear();
-        for (const auto& e : errors_) Log::Error("Scene: " + e);
+        for (const auto& e : errors_)
+            Log::Error("Scene: " + e);
         return false;
     }
     return true;
@@ -425,7 +445,8 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildPrefab(const json& doc) {
     auto g = BuildObject(doc, "", 0);
     Resolve();
     if (!errors_.empty()) {
-        for (const auto& e : errors_) Log::Error("Prefab: " + e);
+        for (const auto& e : errors_)
+            Log::Error("Prefab: " + e);
         return nullptr;
     }
     return g;

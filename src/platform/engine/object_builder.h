@@ -14,7 +14,7 @@ class GameObject;
 class Component;
 
 class ObjectBuilder {
-public:
+  public:
     explicit ObjectBuilder(std::string fileName) : file_(std::move(fileName)) {}
 
     // A scene file: {"objects": [...]} -> dormant roots (not yet in any scene).
@@ -29,8 +29,9 @@ public:
     void ApplyFields(Component& c, const nlohmann::json& fields, const std::string& where);
     bool Resolve();
 
-private:
-    std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, const std::string& parentPath, int depth);
+  private:
+    std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, const std::string& parentPath,
+                                            int depth);
     bool ApplyObjectHeader(GameObject& g, const nlohmann::json& j, const std::string& where, bool isInclude);
     void AddComponents(GameObject& g, const nlohmann::json& list, const std::string& where);
     void Error(const std::string& where, const std::string& what);

@@ -25,7 +25,9 @@ const bool kResetRegistered [[maybe_unused]] = (Runtime::OnReset([] { Prefab::Cl
 
 Prefab::~Prefab() = default;
 
-void Prefab::ClearCache() { Cache().clear(); }
+void Prefab::ClearCache() {
+    Cache().clear();
+}
 
 std::shared_ptr<Prefab> Prefab::Load(const std::string& assetPath, int depth) {
     if (auto it = Cache().find(assetPath); it != Cache().end()) return it->second;
@@ -51,16 +53,19 @@ std::shared_ptr<Prefab> Prefab::LoadResource(const std::string& resourcesPath) {
     return Load("Resources/" + resourcesPath);
 }
 
-std::unique_ptr<GameObject> Prefab::CloneDormant() const { return CloneTree(*root_); }
+std::unique_ptr<GameObject> Prefab::CloneDormant() const {
+    return CloneTree(*root_);
+}
 
 // [SECTION] cloning
 namespace {
-using FieldValue = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, glm::quat,
-                           std::vector<int>, std::vector<float>, std::vector<std::string>, std::vector<glm::vec2>,
-                           std::vector<glm::vec3>, nlohmann::json, Object*, std::vector<Object*>>;
+using FieldValue =
+    std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, glm::quat, std::vector<int>,
+                 std::vector<float>, std::vector<std::string>, std::vector<glm::vec2>, std::vector<glm::vec3>,
+                 nlohmann::json, Object*, std::vector<Object*>>;
 
 class Capture : public FieldVisitor {
-public:
+  public:
     std::vector<FieldValue> values;
     void Field(const char*, bool& v) override { values.emplace_back(v); }
     void Field(const char*, int& v) override { values.emplace_back(v); }
@@ -80,14 +85,16 @@ public:
     void ReferenceList(const char*, std::vector<RefBase>& refs, const RefType&) override {
         std::vector<Object*> v;
         v.reserve(refs.size());
-        for (auto& r : refs) v.push_back(r.GetObject());
+        for (auto& r : refs)
+            v.push_back(r.GetObject());
         values.emplace_back(std::move(v));
     }
 };
 
 class Apply : public FieldVisitor {
-public:
-    Apply(std::vector<FieldValue>& v, const std::unordered_map<Object*, Object*>& remap) : values_(v), remap_(remap) {}
+  public:
+    Apply(std::vector<FieldValue>& v, const std::unordered_map<Object*, Object*>& remap)
+        : values_(v), remap_(remap) {}
     void Field(const char*, bool& v) override { Take(v); }
     void Field(const char*, int& v) override { Take(v); }
     void Field(const char*, float& v) override { Take(v); }
@@ -111,10 +118,11 @@ public:
         std::vector<Object*> v;
         Take(v);
         refs.assign(v.size(), RefBase());
-        for (size_t i = 0; i < v.size(); ++i) refs[i].SetObject(Map(v[i]));
+        for (size_t i = 0; i < v.size(); ++i)
+            refs[i].SetObject(Map(v[i]));
     }
 
-private:
+  private:
     template <class T>
     void Take(T& out) {
         if (next_ < values_.size())
@@ -154,7 +162,8 @@ std::unique_ptr<GameObject> CloneStructure(const GameObject& src, std::unordered
         }
         std::unique_ptr<Component> copy = ct->create();
         Component* raw = copy.get();
-        if (auto* sb = dynamic_cast<Behaviour*>(c.get())) static_cast<Behaviour*>(raw)->SetEnabled(sb->Enabled());
+        if (auto* sb = dynamic_cast<Behaviour*>(c.get()))
+            static_cast<Behaviour*>(raw)->SetEnabled(sb->Enabled());
         g->AddComponentInstance(std::move(copy));
         remap[c.get()] = raw;
         pairs.push_back({c.get(), raw});
@@ -218,6 +227,8 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position, c
     return Place(std::move(clone), parent);
 }
 
-GameObject* Instantiate(const Prefab& prefab, GameObject* parent) { return Instantiate(prefab.Root(), parent); }
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
+    return Instantiate(prefab.Root(), parent);
+}
 
 }  // namespace engine

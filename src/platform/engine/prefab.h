@@ -14,7 +14,7 @@ class GameObject;
 class Component;
 
 class Prefab {
-public:
+  public:
     // "Prefabs/Gate" -> assets/Prefabs/Gate.json; cached; empty with an error line on failure.
     static std::shared_ptr<Prefab> Load(const std::string& assetPath, int depth = 0);
     // Resources-style loading: "LoadingPanel" -> assets/Resources/LoadingPanel.json.
@@ -27,7 +27,7 @@ public:
 
     ~Prefab();
 
-private:
+  private:
     std::unique_ptr<GameObject> root_;
     std::string path_;
 };

@@ -15,7 +15,9 @@ std::deque<float>& Queue() {
 }
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Gen().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Gen().seed(seed);
+}
 
 float Random::Value() {
     if (!Queue().empty()) {
@@ -28,7 +30,9 @@ float Random::Value() {
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -37,8 +41,11 @@ int Random::Range(int min, int maxExclusive) {
 }
 
 void Random::QueueValues(std::vector<float> values) {
-    for (float v : values) Queue().push_back(v);
+    for (float v : values)
+        Queue().push_back(v);
 }
-void Random::ClearQueue() { Queue().clear(); }
+void Random::ClearQueue() {
+    Queue().clear();
+}
 
 }  // namespace engine

@@ -19,7 +19,7 @@ const bool kReset [[maybe_unused]] = (Runtime::OnReset([] {
 
 // Plain fields only: configuration assets hold values, not object references.
 class AssetReader : public FieldVisitor {
-public:
+  public:
     AssetReader(const nlohmann::json& j, std::string file) : j_(j), file_(std::move(file)) {}
     std::set<std::string> seen;
     bool ok = true;
@@ -43,7 +43,7 @@ public:
     void Reference(const char* n, RefBase&, const RefType&) override { seen.insert(n); }
     void ReferenceList(const char* n, std::vector<RefBase>&, const RefType&) override { seen.insert(n); }
 
-private:
+  private:
     template <class T>
     void Simple(const char* n, T& v) {
         seen.insert(n);

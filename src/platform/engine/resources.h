@@ -15,7 +15,7 @@ namespace engine {
 
 // A configuration record stored as JSON, its fields listed by Visit.
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     virtual void Visit(FieldVisitor&) {}
 };
@@ -23,7 +23,7 @@ public:
 bool LoadAssetFields(Asset& asset, const std::string& resourcesPath);
 
 class Resources {
-public:
+  public:
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         auto key = std::make_pair(std::type_index(typeid(T)), path);
@@ -45,7 +45,7 @@ public:
     // Loads that reached the files (tests check that caching works).
     static int& LoadCount();
 
-private:
+  private:
     static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache();
 };
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class RunReport {
-public:
+  public:
     static void Set(const std::string& key, nlohmann::json value) { Doc()[key] = std::move(value); }
     static void Append(const std::string& key, nlohmann::json value) {
         auto& a = Doc()[key];

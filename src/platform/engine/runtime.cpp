@@ -59,7 +59,8 @@ Runtime::Runtime(RuntimeOptions options)
     Time::s.startReal = options_.clock->Now();
     lastReal_ = Time::s.startReal;
     scenes_->persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
-    for (auto& r : Resets()) r();
+    for (auto& r : Resets())
+        r();
 }
 
 Runtime::~Runtime() {
@@ -67,7 +68,8 @@ Runtime::~Runtime() {
     SceneManager::UnloadAll();
     DestroyNow(nullptr);
     if (scenes_->persistent) {
-        while (scenes_->persistent->RootCount() > 0) DestroyNow(scenes_->persistent->Root(0));
+        while (scenes_->persistent->RootCount() > 0)
+            DestroyNow(scenes_->persistent->Root(0));
     }
     routines_.clear();
     invokes_.clear();
@@ -80,12 +82,18 @@ Runtime& Runtime::Get() {
     assert(g_runtime && "no runtime");
     return *g_runtime;
 }
-bool Runtime::Exists() { return g_runtime != nullptr; }
+bool Runtime::Exists() {
+    return g_runtime != nullptr;
+}
 
-void Runtime::OnReset(std::function<void()> fn) { Resets().push_back(std::move(fn)); }
+void Runtime::OnReset(std::function<void()> fn) {
+    Resets().push_back(std::move(fn));
+}
 
 // Systems may be added while the frame walks them (created on first use): the walks go by index.
-void Runtime::AddSystem(std::shared_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }
+void Runtime::AddSystem(std::shared_ptr<FrameSystem> system) {
+    systems_.push_back(std::move(system));
+}
 
 void Runtime::PostToMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queue_->mutex);
@@ -93,7 +101,8 @@ void Runtime::PostToMainThread(std::function<void()> fn) {
 }
 
 size_t Runtime::LiveCount() const {
-    return static_cast<size_t>(std::count_if(live_.begin(), live_.end(), [](Behaviour* b) { return b != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(live_.begin(), live_.end(), [](Behaviour* b) { return b != nullptr; }));
 }
 
 // [SECTION] dispatch list
@@ -161,7 +170,8 @@ void Runtime::Step(double dt) {
 }
 
 void Runtime::RunFrames(int n, double dt) {
-    for (int i = 0; i < n; ++i) Step(dt);
+    for (int i = 0; i < n; ++i)
+        Step(dt);
 }
 
 void Runtime::Frame() {
@@ -173,13 +183,15 @@ void Runtime::Frame() {
     ++s.frameCount;
 
     // platform events and input, then work posted from other threads
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->BeginFrame();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->BeginFrame();
     std::vector<std::function<void()>> posted;
     {
         std::lock_guard<std::mutex> lock(queue_->mutex);
         posted.swap(queue_->items);
     }
-    for (auto& fn : posted) fn();
+    for (auto& fn : posted)
+        fn();
 
     // fixed steps
     while (fixedAccumulator_ >= s.fixedDeltaTime - 1e-9) {
@@ -189,7 +201,8 @@ void Runtime::Frame() {
         RunStarts();
         for (size_t i = 0; i < live_.size(); ++i)
             if (Behaviour* b = live_[i]; b && b->started_) b->OnFixedUpdate();
-        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(s.fixedDeltaTime);
+        for (size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->FixedStep(s.fixedDeltaTime);
         s.inFixedStep = false;
     }
     Compact();
@@ -200,18 +213,21 @@ void Runtime::Frame() {
 
     RunInvokes();
     RunRoutines(false);
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AfterUpdate();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->AfterUpdate();
 
     for (size_t i = 0; i < live_.size(); ++i)
         if (Behaviour* b = live_[i]; b && b->started_) b->OnLateUpdate();
     Compact();
 
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->Render();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->Render();
     RunRoutines(true);
     FlushDestroys();
     SceneManager::ProcessOperations(s.frameCount);
     Compact();
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->EndFrame();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->EndFrame();
 }
 
 // [SECTION] application moments
@@ -219,7 +235,8 @@ void Runtime::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     ForEachLive([&](Behaviour& b) { b.OnApplicationPause(paused); });
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPause(paused);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnPause(paused);
 }
 
 void Runtime::Quit() {
@@ -227,7 +244,8 @@ void Runtime::Quit() {
     quitSent_ = true;
     quitRequested_ = true;
     ForEachLive([](Behaviour& b) { b.OnApplicationQuit(); });
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnQuit();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnQuit();
 }
 
 void Runtime::NotifySceneLoaded(Scene& scene) {
@@ -280,12 +298,24 @@ void Runtime::RunRoutines(bool endOfFrame) {
         WaitState& w = r->handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case WaitKind::None: ready = !endOfFrame; break;
-            case WaitKind::NextFrame: ready = !endOfFrame && frame > w.frame; break;
-            case WaitKind::GameSeconds: ready = !endOfFrame && now >= w.until; break;
-            case WaitKind::RealSeconds: ready = !endOfFrame && real >= w.until; break;
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::Until: ready = !endOfFrame && (!w.condition || w.condition()); break;
+            case WaitKind::None:
+                ready = !endOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                ready = !endOfFrame && frame > w.frame;
+                break;
+            case WaitKind::GameSeconds:
+                ready = !endOfFrame && now >= w.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = !endOfFrame && real >= w.until;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::Until:
+                ready = !endOfFrame && (!w.condition || w.condition());
+                break;
         }
         if (!ready) continue;
         w = WaitState{};
@@ -295,8 +325,9 @@ void Runtime::RunRoutines(bool endOfFrame) {
             r->handle = {};
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->handle; }),
+        routines_.end());
 }
 
 void Runtime::AddInvoke(Behaviour* owner, const std::string& name, double at, std::function<void()> fn) {
@@ -358,12 +389,14 @@ void DeactivateTree(Runtime& rt, GameObject* g) {
             rt.Deactivate(b);
             rt.StopRoutines(b);
         }
-    for (size_t i = 0; i < g->ChildCount(); ++i) DeactivateTree(rt, g->Child(i));
+    for (size_t i = 0; i < g->ChildCount(); ++i)
+        DeactivateTree(rt, g->Child(i));
 }
 void DestroyHandlers(GameObject* g) {
     for (const auto& c : g->Components())
         if (c->IsCreated()) c->OnDestroy();
-    for (size_t i = 0; i < g->ChildCount(); ++i) DestroyHandlers(g->Child(i));
+    for (size_t i = 0; i < g->ChildCount(); ++i)
+        DestroyHandlers(g->Child(i));
 }
 }  // namespace
 
@@ -383,7 +416,8 @@ void Runtime::FlushDestroys() {
         batch.swap(destroyQueue_);
         std::vector<RefBase> refs;
         refs.reserve(batch.size());
-        for (Object* o : batch) refs.emplace_back(o);
+        for (Object* o : batch)
+            refs.emplace_back(o);
         for (auto& ref : refs) {
             Object* o = ref.GetObject();
             if (!o) continue;
@@ -400,8 +434,9 @@ void Runtime::FlushDestroys() {
                 c->destroyed_ = true;
                 Compact();
                 auto& comps = owner->components_;
-                comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
-                            comps.end());
+                comps.erase(
+                    std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
+                    comps.end());
             }
         }
     }

@@ -28,7 +28,7 @@ class Scene;
 
 // A module that takes part in the frame (physics, renderer, input, tweens, audio...).
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     virtual void BeginFrame() {}
     virtual void FixedStep(float /*dt*/) {}
@@ -41,12 +41,12 @@ public:
 
 struct RuntimeOptions {
     bool headless = true;
-    double fixedDt = 0.0;  // > 0: the clock advances this much per frame, no pacing
+    double fixedDt = 0.0;    // > 0: the clock advances this much per frame, no pacing
     Clock* clock = nullptr;  // tests inject; default: system clock, or a manual one with fixedDt
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -110,7 +110,7 @@ public:
     struct SceneState;
     SceneState& Scenes() { return *scenes_; }
 
-private:
+  private:
     void RunStarts();
     void RunRoutines(bool endOfFrame);
     void RunInvokes();

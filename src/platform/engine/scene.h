@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
     ~Scene();
 
@@ -26,7 +26,7 @@ public:
     std::unique_ptr<GameObject> TakeRoot(GameObject* obj);
     void SetLoaded(bool loaded) { loaded_ = loaded; }
 
-private:
+  private:
     friend class GameObject;
 
     std::string name_;

@@ -10,12 +10,15 @@
 namespace engine {
 
 namespace {
-Runtime::SceneState& S() { return Runtime::Get().Scenes(); }
+Runtime::SceneState& S() {
+    return Runtime::Get().Scenes();
+}
 
 void UnloadScene(Scene* scene) {
     Runtime& rt = Runtime::Get();
     scene->SetLoaded(false);
-    while (scene->RootCount() > 0) rt.DestroyNow(scene->Root(scene->RootCount() - 1));
+    while (scene->RootCount() > 0)
+        rt.DestroyNow(scene->Root(scene->RootCount() - 1));
     auto& v = S().loaded;
     v.erase(std::remove_if(v.begin(), v.end(), [scene](const auto& p) { return p.get() == scene; }), v.end());
     if (S().active == scene) S().active = v.empty() ? nullptr : v.front().get();
@@ -36,17 +39,21 @@ bool LoadScene(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     if (mode == LoadSceneMode::Single) {
-        while (!S().loaded.empty()) UnloadScene(S().loaded.back().get());
+        while (!S().loaded.empty())
+            UnloadScene(S().loaded.back().get());
     }
     Scene* scene = SceneManager::CreateScene(name);
     if (mode == LoadSceneMode::Single) S().active = scene;
-    for (auto& r : roots) scene->AddRoot(std::move(r));
+    for (auto& r : roots)
+        scene->AddRoot(std::move(r));
     Runtime::Get().NotifySceneLoaded(*scene);
     return true;
 }
 }  // namespace
 
-int SceneManager::SceneCount() { return static_cast<int>(S().loaded.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(S().loaded.size());
+}
 Scene* SceneManager::GetSceneAt(int i) {
     return i >= 0 && i < SceneCount() ? S().loaded[static_cast<size_t>(i)].get() : nullptr;
 }
@@ -59,7 +66,9 @@ Scene* SceneManager::ActiveScene() {
     if (!S().active) S().active = CreateScene("Untitled");
     return S().active;
 }
-Scene* SceneManager::PersistentScene() { return S().persistent.get(); }
+Scene* SceneManager::PersistentScene() {
+    return S().persistent.get();
+}
 
 Scene* SceneManager::CreateScene(const std::string& name) {
     S().loaded.push_back(std::make_unique<Scene>(name, S().nextHandle++));
@@ -74,13 +83,18 @@ void SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
 void SceneManager::UnloadSceneAsync(const std::string& name) {
     S().ops.push_back({Runtime::SceneState::Op::Unload, name, LoadSceneMode::Additive, Time::FrameCount()});
 }
-bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) { return LoadScene(name, mode); }
-bool SceneManager::HasPendingOperations() { return !S().ops.empty(); }
+bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    return LoadScene(name, mode);
+}
+bool SceneManager::HasPendingOperations() {
+    return !S().ops.empty();
+}
 
 void SceneManager::ProcessOperations(long frame) {
     // Operations requested in this frame wait for the next one: never complete inside the call.
     std::vector<Runtime::SceneState::Op> due, later;
-    for (auto& op : S().ops) (op.requestFrame < frame ? due : later).push_back(op);
+    for (auto& op : S().ops)
+        (op.requestFrame < frame ? due : later).push_back(op);
     S().ops = std::move(later);
     for (auto& op : due) {
         if (op.kind == Runtime::SceneState::Op::Load) {
@@ -92,7 +106,8 @@ void SceneManager::ProcessOperations(long frame) {
 }
 
 void SceneManager::UnloadAll() {
-    while (!S().loaded.empty()) UnloadScene(S().loaded.back().get());
+    while (!S().loaded.empty())
+        UnloadScene(S().loaded.back().get());
     S().ops.clear();
 }
 

@@ -13,7 +13,7 @@ class GameObject;
 enum class LoadSceneMode { Single, Additive };
 
 class SceneManager {
-public:
+  public:
     // Loaded scenes in load order; the survivors' scene is not among them.
     static int SceneCount();
     static Scene* GetSceneAt(int i);
@@ -33,7 +33,7 @@ public:
     static void ProcessOperations(long frame);
     static void UnloadAll();
 
-private:
+  private:
     friend class Runtime;
 };
 

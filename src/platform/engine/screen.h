@@ -3,7 +3,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int Width() { return width_; }
     static int Height() { return height_; }
     static float Dpi() { return dpi_; }
@@ -13,7 +13,7 @@ public:
         dpi_ = dpi;
     }
 
-private:
+  private:
     static inline int width_ = 540;
     static inline int height_ = 960;
     static inline float dpi_ = 160.0f;

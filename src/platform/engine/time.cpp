@@ -11,6 +11,8 @@ double SystemClock::Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-double Time::RealtimeSinceStartup() { return s.clock ? s.clock->Now() - s.startReal : 0.0; }
+double Time::RealtimeSinceStartup() {
+    return s.clock ? s.clock->Now() - s.startReal : 0.0;
+}
 
 }  // namespace engine

@@ -6,28 +6,28 @@ namespace engine {
 
 // Real seconds since some start; tests and reproducible runs inject their own.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() = 0;
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     double Now() override;
 };
 
 // Moves only when told: tests, and --fixed-dt runs (which advance it once per frame).
 class ManualClock : public Clock {
-public:
+  public:
     double Now() override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_ = 0.0;
 };
 
 class Time {
-public:
+  public:
     static float DeltaTime() { return s.deltaTime; }
     static float SmoothDeltaTime() { return s.smoothDeltaTime; }
     static float UnscaledDeltaTime() { return s.unscaledDeltaTime; }

@@ -11,8 +11,12 @@ Transform* Transform::Parent() const {
     GameObject* p = owner_->Parent();
     return p ? p->transform() : nullptr;
 }
-size_t Transform::ChildCount() const { return owner_->ChildCount(); }
-Transform* Transform::GetChild(size_t i) const { return owner_->Child(i)->transform(); }
+size_t Transform::ChildCount() const {
+    return owner_->ChildCount();
+}
+Transform* Transform::GetChild(size_t i) const {
+    return owner_->Child(i)->transform();
+}
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays);
 }
@@ -27,7 +31,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     const Transform* p = Parent();
     return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     const Transform* p = Parent();
@@ -49,21 +55,33 @@ glm::vec3 Transform::LossyScale() const {
     const Transform* p = Parent();
     return p ? p->LossyScale() * localScale : localScale;
 }
-glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerDegrees(degrees); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEulerDegrees(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = EulerDegrees(degrees);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
     return glm::inverse(Rotation()) * d;
 }
-glm::vec3 Transform::Forward() const { return Rotation() * kForward; }
-glm::vec3 Transform::Right() const { return Rotation() * kRight; }
-glm::vec3 Transform::Up() const { return Rotation() * kUp; }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * kForward;
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * kRight;
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * kUp;
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject* gameObject() const { return owner_; }
@@ -46,7 +46,7 @@ public:
     glm::vec3 Right() const;
     glm::vec3 Up() const;
 
-private:
+  private:
     GameObject* owner_;
 };
 

@@ -34,7 +34,8 @@ const ComponentType* TypeRegistry::Find(std::type_index type) {
 
 std::vector<std::string> TypeRegistry::Names() {
     std::vector<std::string> out;
-    for (const auto& [k, v] : Reg().byName) out.push_back(k);
+    for (const auto& [k, v] : Reg().byName)
+        out.push_back(k);
     return out;
 }
 

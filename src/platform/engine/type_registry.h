@@ -17,7 +17,7 @@ struct ComponentType {
 };
 
 class TypeRegistry {
-public:
+  public:
     static void Register(ComponentType type);
     static const ComponentType* Find(const std::string& name);
     static const ComponentType* Find(std::type_index type);
@@ -26,7 +26,8 @@ public:
 
 template <class T>
 bool RegisterComponent(const char* name) {
-    TypeRegistry::Register({name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); }});
+    TypeRegistry::Register(
+        {name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); }});
     return true;
 }
 

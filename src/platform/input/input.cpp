@@ -1,5 +1,5 @@
-#include "platform/engine/runtime.h"
 #include "platform/input/input.h"
+#include "platform/engine/runtime.h"
 
 #include <array>
 #include <mutex>
@@ -20,12 +20,24 @@ State& S() {
 const bool kReset [[maybe_unused]] = (Runtime::OnReset([] { Input::Reset(); }), true);
 }  // namespace
 
-bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-glm::vec2 Input::MousePosition() { return S().pos; }
-bool Input::GetKey(Key k) { return S().keys[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(Key k) { return S().keysDown[static_cast<size_t>(k)]; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().held;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().up;
+}
+glm::vec2 Input::MousePosition() {
+    return S().pos;
+}
+bool Input::GetKey(Key k) {
+    return S().keys[static_cast<size_t>(k)];
+}
+bool Input::GetKeyDown(Key k) {
+    return S().keysDown[static_cast<size_t>(k)];
+}
 
 void Input::Push(const InputEvent& e) {
     std::lock_guard<std::mutex> lock(S().mutex);
@@ -53,12 +65,16 @@ void Input::Latch() {
                 if (s.held) s.up = true;
                 s.held = false;
                 break;
-            case InputEvent::PointerMove: s.pos = e.position; break;
+            case InputEvent::PointerMove:
+                s.pos = e.position;
+                break;
             case InputEvent::KeyDown:
                 if (!s.keys[static_cast<size_t>(e.key)]) s.keysDown[static_cast<size_t>(e.key)] = true;
                 s.keys[static_cast<size_t>(e.key)] = true;
                 break;
-            case InputEvent::KeyUp: s.keys[static_cast<size_t>(e.key)] = false; break;
+            case InputEvent::KeyUp:
+                s.keys[static_cast<size_t>(e.key)] = false;
+                break;
         }
     }
 }
@@ -73,7 +89,9 @@ void Input::Reset() {
     s.keysDown.fill(false);
 }
 
-void InputSystem::BeginFrame() { Input::Latch(); }
+void InputSystem::BeginFrame() {
+    Input::Latch();
+}
 
 void ScriptedInput::BeginFrame() {
     ++frame_;

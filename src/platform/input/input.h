@@ -22,7 +22,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     static bool GetMouseButton(int button = 0);      // held
     static bool GetMouseButtonDown(int button = 0);  // went down this frame
     static bool GetMouseButtonUp(int button = 0);    // went up this frame
@@ -40,20 +40,20 @@ public:
 
 // Drives the frame's input latch; added to the runtime by the executable and by tests.
 class InputSystem : public FrameSystem {
-public:
+  public:
     void BeginFrame() override;
 };
 
 // Timed input for tests and bots: events at game frames relative to its start.
 class ScriptedInput : public FrameSystem {
-public:
+  public:
     void At(long frame, InputEvent e) { script_.push_back({frame, e}); }
     void Press(long frame, glm::vec2 pos) { At(frame, {InputEvent::PointerDown, pos}); }
     void Move(long frame, glm::vec2 pos) { At(frame, {InputEvent::PointerMove, pos}); }
     void Release(long frame, glm::vec2 pos) { At(frame, {InputEvent::PointerUp, pos}); }
     void BeginFrame() override;
 
-private:
+  private:
     struct Timed {
         long frame;
         InputEvent e;

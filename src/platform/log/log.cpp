@@ -17,8 +17,12 @@ void LogDeliver(LogLevel level, std::string_view text) {
 }
 
 namespace Log {
-void SetMinLevel(LogLevel level) { g_min = level; }
-LogLevel MinLevel() { return g_min; }
+void SetMinLevel(LogLevel level) {
+    g_min = level;
+}
+LogLevel MinLevel() {
+    return g_min;
+}
 
 void Write(LogLevel level, std::string_view text) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -30,10 +34,14 @@ void Write(LogLevel level, std::string_view text) {
 }
 
 bool ParseLevel(std::string_view name, LogLevel& out) {
-    if (name == "information" || name == "info") out = LogLevel::Info;
-    else if (name == "warning") out = LogLevel::Warning;
-    else if (name == "error") out = LogLevel::Error;
-    else return false;
+    if (name == "information" || name == "info")
+        out = LogLevel::Info;
+    else if (name == "warning")
+        out = LogLevel::Warning;
+    else if (name == "error")
+        out = LogLevel::Error;
+    else
+        return false;
     return true;
 }
 }  // namespace Log

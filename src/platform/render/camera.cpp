@@ -43,13 +43,17 @@ void Camera::Visit(FieldVisitor& v) {
     v.Field("targetSize", targetSize);
 }
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnEnable() {
+    Cameras().push_back(this);
+}
 void Camera::OnDisable() {
     auto& c = Cameras();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Cameras(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return Cameras();
+}
 
 Camera* Camera::Main() {
     for (Camera* c : Cameras())
@@ -121,11 +125,15 @@ DirectionalLight Light::Params() const {
     return l;
 }
 
-void Light::OnEnable() { Lights().push_back(this); }
+void Light::OnEnable() {
+    Lights().push_back(this);
+}
 void Light::OnDisable() {
     auto& l = Lights();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
-Light* Light::Main() { return Lights().empty() ? nullptr : Lights().front(); }
+Light* Light::Main() {
+    return Lights().empty() ? nullptr : Lights().front();
+}
 
 }  // namespace engine

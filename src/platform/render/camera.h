@@ -12,7 +12,7 @@
 namespace engine {
 
 class Camera : public Behaviour {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -43,7 +43,7 @@ public:
 
 // A directional light: its forward is where the light travels.
 class Light : public Behaviour {
-public:
+  public:
     glm::vec4 color{1.0f, 0.98f, 0.92f, 1.0f};
     float intensity = 0.75f;
     glm::vec4 ambient{0.42f, 0.44f, 0.5f, 1.0f};

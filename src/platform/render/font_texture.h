@@ -7,7 +7,7 @@
 
 namespace engine {
 
-std::shared_ptr<FontAtlas> GameFont();   // empty (logged once) when the font file is missing
-TexturePtr GameFontTexture();            // R8 SDF atlas; empty with the font
+std::shared_ptr<FontAtlas> GameFont();  // empty (logged once) when the font file is missing
+TexturePtr GameFontTexture();           // R8 SDF atlas; empty with the font
 
 }  // namespace engine

@@ -21,7 +21,8 @@ void Mesh::RecalculateBounds() {
 
 size_t Mesh::TriangleCount() const {
     size_t n = 0;
-    for (const auto& s : submeshes) n += s.size() / 3;
+    for (const auto& s : submeshes)
+        n += s.size() / 3;
     return n;
 }
 

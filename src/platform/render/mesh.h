@@ -21,7 +21,7 @@ struct Bounds {
 };
 
 class Mesh {
-public:
+  public:
     std::string name;
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;

@@ -20,7 +20,8 @@ MeshPtr MakeShapeImpl(const std::string& name, Num&& num, Vec&& vec, Segs&& segs
     if (name == "box") return MakeBox(vec("size", glm::vec3(1.0f)));
     if (name == "roundedBox")
         return MakeRoundedBox(vec("size", glm::vec3(1.0f)), num("radius", 0.1f), segs("segments", 3));
-    if (name == "cylinder") return MakeCylinder(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
+    if (name == "cylinder")
+        return MakeCylinder(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
     if (name == "cone") return MakeCone(num("radius", 0.5f), num("height", 1.0f), segs("segments", 16));
     if (name == "sphere") return MakeSphere(num("radius", 0.5f), segs("segments", 16), segs("rings", 10));
     if (name == "capsule") return MakeCapsule(num("radius", 0.5f), num("height", 2.0f), segs("segments", 16));
@@ -66,7 +67,8 @@ MeshPtr MeshFromShape(const nlohmann::json& s, const std::string& where) {
             glm::vec3 scale(1.0f);
             if (auto sc = b.find("scale"); sc != b.end() && !json_values::Read(*sc, scale, err))
                 Log::Errorf("MeshFilter: {}: shape.blendShapes.scale: {}", where, err);
-            for (const auto& v : m->vertices) shape.deltaVertices.push_back(v * (scale - glm::vec3(1.0f)));
+            for (const auto& v : m->vertices)
+                shape.deltaVertices.push_back(v * (scale - glm::vec3(1.0f)));
             m->blendShapes.push_back(std::move(shape));
         }
     }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class MeshFilter : public Component {
-public:
+  public:
     MeshPtr sharedMesh;
     nlohmann::json shape;  // scene setting; empty when the mesh comes from code
 

@@ -1,10 +1,10 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/json_values.h"
 #include "platform/engine/type_registry.h"
 #include "platform/log/log.h"
-#include "platform/engine/assets.h"
 #include "platform/render/image_loader.h"
 
 namespace engine {

@@ -12,9 +12,9 @@
 namespace engine {
 
 class MeshRenderer : public Behaviour {
-public:
+  public:
     nlohmann::json materials = nlohmann::json::array();  // scene setting
-    std::vector<Material> sharedMaterials;                // built from the setting, or set by code
+    std::vector<Material> sharedMaterials;               // built from the setting, or set by code
     int sortKey = 0;
 
     void Visit(FieldVisitor& v) override {

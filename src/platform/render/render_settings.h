@@ -5,7 +5,7 @@
 namespace engine {
 
 class RenderSettings {
-public:
+  public:
     static FogSettings& Fog() { return fog_; }
     static DirectionalLight& Sun() { return sun_; }
     static void Reset() {
@@ -13,7 +13,7 @@ public:
         sun_ = {};
     }
 
-private:
+  private:
     static inline FogSettings fog_{};
     static inline DirectionalLight sun_{};
 };

@@ -6,9 +6,9 @@
 // [SECTION] capture and debug UI
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -79,7 +79,9 @@ RenderSystem::~RenderSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+    return g_current;
+}
 
 void RenderSystem::AddOverlay(int order, OverlayFn fn) {
     overlays_.emplace_back(order, std::move(fn));
@@ -87,7 +89,9 @@ void RenderSystem::AddOverlay(int order, OverlayFn fn) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-void RenderSystem::AddDebugWindow(std::function<void()> fn) { debugWindows_.push_back(std::move(fn)); }
+void RenderSystem::AddDebugWindow(std::function<void()> fn) {
+    debugWindows_.push_back(std::move(fn));
+}
 
 // [SECTION] events
 void RenderSystem::BeginFrame() {
@@ -104,15 +108,32 @@ void RenderSystem::PumpEvents() {
     auto toScreen = [&](float x, float y) { return glm::vec2(x * sx, static_cast<float>(ds.y) - y * sy); };
     auto key = [](SDL_Keycode k, Key& out) {
         switch (k) {
-            case SDLK_SPACE: out = Key::Space; return true;
-            case SDLK_ESCAPE: out = Key::Escape; return true;
-            case SDLK_LEFT: out = Key::Left; return true;
-            case SDLK_RIGHT: out = Key::Right; return true;
-            case SDLK_UP: out = Key::Up; return true;
-            case SDLK_DOWN: out = Key::Down; return true;
-            case SDLK_RETURN: out = Key::Return; return true;
-            case SDLK_F1: out = Key::F1; return true;
-            default: return false;
+            case SDLK_SPACE:
+                out = Key::Space;
+                return true;
+            case SDLK_ESCAPE:
+                out = Key::Escape;
+                return true;
+            case SDLK_LEFT:
+                out = Key::Left;
+                return true;
+            case SDLK_RIGHT:
+                out = Key::Right;
+                return true;
+            case SDLK_UP:
+                out = Key::Up;
+                return true;
+            case SDLK_DOWN:
+                out = Key::Down;
+                return true;
+            case SDLK_RETURN:
+                out = Key::Return;
+                return true;
+            case SDLK_F1:
+                out = Key::F1;
+                return true;
+            default:
+                return false;
         }
     };
     bool imguiWantsMouse = debugUi_ && ImGui::GetIO().WantCaptureMouse;
@@ -120,13 +141,23 @@ void RenderSystem::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (debugUi_) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
-            case SDL_QUIT: rt.RequestQuit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: rt.SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: rt.SetPaused(false); break;
+            case SDL_QUIT:
+                rt.RequestQuit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                rt.SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                rt.SetPaused(false);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED: rt.SetPaused(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: rt.SetPaused(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        rt.SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        rt.SetPaused(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         hadFocus_ = true;
                         rt.SetPaused(false);
@@ -140,18 +171,20 @@ void RenderSystem::PumpEvents() {
                         Screen::Set(d.x, d.y, window_->Dpi());
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !imguiWantsMouse)
-                    Input::Push({InputEvent::PointerDown, toScreen(static_cast<float>(e.button.x),
-                                                                   static_cast<float>(e.button.y))});
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    !imguiWantsMouse)
+                    Input::Push({InputEvent::PointerDown,
+                                 toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    Input::Push({InputEvent::PointerUp, toScreen(static_cast<float>(e.button.x),
-                                                                 static_cast<float>(e.button.y))});
+                    Input::Push({InputEvent::PointerUp,
+                                 toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -163,7 +196,8 @@ void RenderSystem::PumpEvents() {
             case SDL_FINGERMOTION: {
                 // the first finger is the primary pointer; touch coordinates are 0..1
                 if (e.tfinger.fingerId != 0 && e.type != SDL_FINGERMOTION) break;
-                glm::vec2 p(e.tfinger.x * static_cast<float>(ds.x), (1.0f - e.tfinger.y) * static_cast<float>(ds.y));
+                glm::vec2 p(e.tfinger.x * static_cast<float>(ds.x),
+                            (1.0f - e.tfinger.y) * static_cast<float>(ds.y));
                 InputEvent::Kind k = e.type == SDL_FINGERDOWN ? InputEvent::PointerDown
                                      : e.type == SDL_FINGERUP ? InputEvent::PointerUp
                                                               : InputEvent::PointerMove;
@@ -177,7 +211,8 @@ void RenderSystem::PumpEvents() {
                     Input::Push({e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp, {}, k});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -203,19 +238,24 @@ void RenderSystem::GatherItems() {
         if (!r->Enabled()) continue;
         auto* f = r->GetComponent<MeshFilter>();
         if (!f || !f->sharedMesh) continue;
-        add(f->sharedMesh, f->sharedMesh->SubMeshCount(), [r](int s) { return r->MaterialFor(s); }, r->gameObject(),
-            r->sortKey);
+        add(
+            f->sharedMesh, f->sharedMesh->SubMeshCount(), [r](int s) { return r->MaterialFor(s); },
+            r->gameObject(), r->sortKey);
     }
     for (SkinnedMeshRenderer* r : FindObjectsOfType<SkinnedMeshRenderer>()) {
         if (!r->Enabled()) continue;
         MeshPtr m = r->CurrentMesh();
-        if (m) add(m, m->SubMeshCount(), [r](int s) { return r->MaterialFor(s); }, r->gameObject(), 0);
+        if (m)
+            add(
+                m, m->SubMeshCount(), [r](int s) { return r->MaterialFor(s); }, r->gameObject(), 0);
     }
     for (TextMesh* t : FindObjectsOfType<TextMesh>()) {
         if (!t->Enabled()) continue;
         MeshPtr m = t->CurrentMesh();
         Material mat = t->CurrentMaterial();
-        if (m && mat.texture) add(m, 1, [&mat](int) { return mat; }, t->gameObject(), 0);
+        if (m && mat.texture)
+            add(
+                m, 1, [&mat](int) { return mat; }, t->gameObject(), 0);
     }
 }
 
@@ -244,13 +284,15 @@ void RenderSystem::DrawFrame() {
     }
     if (!drewScreen) renderer_->DrawScene(CameraParams{}, {}, sun, fog);  // a clear screen, no stale picture
     batch_.Clear();
-    for (auto& [order, fn] : overlays_) fn(batch_, w, h);
+    for (auto& [order, fn] : overlays_)
+        fn(batch_, w, h);
     if (!batch_.Empty()) renderer_->DrawUi(batch_);
     if (debugUi_ && !debugWindows_.empty()) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        for (auto& fn : debugWindows_) fn();
+        for (auto& fn : debugWindows_)
+            fn();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
@@ -292,7 +334,8 @@ void RenderSystem::InitDebugUi() {
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the game
     ImGui::StyleColorsDark();
     const char* glsl = window_->IsGles() ? "#version 300 es" : "#version 330 core";
-    debugUi_ = ImGui_ImplSDL2_InitForOpenGL(window_->Handle(), window_->GlContext()) && ImGui_ImplOpenGL3_Init(glsl);
+    debugUi_ =
+        ImGui_ImplSDL2_InitForOpenGL(window_->Handle(), window_->GlContext()) && ImGui_ImplOpenGL3_Init(glsl);
     if (!debugUi_) Log::Warning("Render: the debug interface could not start");
 }
 

@@ -24,7 +24,7 @@ struct RenderSystemConfig {
 };
 
 class RenderSystem : public FrameSystem {
-public:
+  public:
     // Headless, or when no window can be made: the null renderer (the reason is logged).
     static std::shared_ptr<RenderSystem> Create(const RenderSystemConfig& config);
     ~RenderSystem() override;
@@ -52,7 +52,7 @@ public:
     void DrawFrame();
     const RenderStats& LastStats() const { return lastStats_; }
 
-private:
+  private:
     RenderSystem() = default;
     void PumpEvents();
     void GatherItems();

@@ -15,12 +15,13 @@ void SkinnedMeshRenderer::OnCreate() {
         if (auto* f = GetComponent<MeshFilter>()) sharedMesh = f->sharedMesh;
     if (sharedMaterials.empty() && materials.is_array())
         for (size_t i = 0; i < materials.size(); ++i)
-            sharedMaterials.push_back(
-                MaterialFromJson(materials[i], gameObject()->Path() + ".materials[" + std::to_string(i) + "]"));
+            sharedMaterials.push_back(MaterialFromJson(
+                materials[i], gameObject()->Path() + ".materials[" + std::to_string(i) + "]"));
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int i) const {
-    return i >= 0 && static_cast<size_t>(i) < blendWeights.size() ? blendWeights[static_cast<size_t>(i)] : 0.0f;
+    return i >= 0 && static_cast<size_t>(i) < blendWeights.size() ? blendWeights[static_cast<size_t>(i)]
+                                                                  : 0.0f;
 }
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int i, float weight) {

@@ -12,8 +12,8 @@
 namespace engine {
 
 class SkinnedMeshRenderer : public Behaviour {
-public:
-    MeshPtr sharedMesh;                                   // base shape with its blend shapes
+  public:
+    MeshPtr sharedMesh;                                  // base shape with its blend shapes
     nlohmann::json materials = nlohmann::json::array();  // as MeshRenderer
     std::vector<Material> sharedMaterials;
     std::vector<float> blendWeights;  // scene setting; one per blend shape
@@ -31,7 +31,7 @@ public:
     MeshPtr CurrentMesh();
     const Material& MaterialFor(int submesh) const;
 
-private:
+  private:
     MeshPtr morphed_;
     std::vector<float> appliedWeights_;
     uint64_t appliedBaseVersion_ = ~0ull;

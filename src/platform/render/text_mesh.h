@@ -10,7 +10,7 @@
 namespace engine {
 
 class TextMesh : public Behaviour {
-public:
+  public:
     std::string text;
     float fontSize = 1.0f;  // em height in world units
     glm::vec4 color{1.0f};
@@ -23,7 +23,7 @@ public:
     MeshPtr CurrentMesh();  // rebuilt when text, size or alignment changed
     Material CurrentMaterial() const;
 
-private:
+  private:
     MeshPtr mesh_;
     std::string builtText_;
     float builtSize_ = -1.0f;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Spinner : public Behaviour {
-public:
+  public:
     float degreesPerSecond = -360.0f;  // clockwise on screen
     void Visit(FieldVisitor& v) override { v.Field("degreesPerSecond", degreesPerSecond); }
     void OnUpdate() override;

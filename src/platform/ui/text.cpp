@@ -3,16 +3,20 @@
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
-#include "platform/render/font_texture.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/font_texture.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Text, "Text");
 
-std::shared_ptr<FontAtlas> UiFont() { return GameFont(); }
+std::shared_ptr<FontAtlas> UiFont() {
+    return GameFont();
+}
 
-TexturePtr UiFontTexture() { return GameFontTexture(); }
+TexturePtr UiFontTexture() {
+    return GameFontTexture();
+}
 
 void Text::Visit(FieldVisitor& v) {
     Graphic::Visit(v);

@@ -33,14 +33,18 @@ void DrawToastOverlay(UiBatch& batch, int screenW, int screenH) {
     disc.texture = RoundedCornerTexture();
     batch.AddQuad({topLeft, {r, size.y}, {0.0f, 0.0f, 0.5f, 1.0f}, bg, disc});
     batch.AddQuad({topLeft + glm::vec2(size.x - r, 0.0f), {r, size.y}, {0.5f, 0.0f, 1.0f, 1.0f}, bg, disc});
-    batch.AddQuad({topLeft + glm::vec2(r, 0.0f), {std::max(0.0f, size.x - 2.0f * r), size.y}, {0, 0, 1, 1}, bg, {}});
+    batch.AddQuad(
+        {topLeft + glm::vec2(r, 0.0f), {std::max(0.0f, size.x - 2.0f * r), size.y}, {0, 0, 1, 1}, bg, {}});
 
     UiStyle glyphs;
     glyphs.texture = fontTex;
     glyphs.text = true;
     for (const GlyphQuad& q : text.Quads())
-        batch.AddQuad({centre + q.min, q.max - q.min, {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y},
-                       glm::vec4(1.0f, 1.0f, 1.0f, a), glyphs});
+        batch.AddQuad({centre + q.min,
+                       q.max - q.min,
+                       {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y},
+                       glm::vec4(1.0f, 1.0f, 1.0f, a),
+                       glyphs});
 }
 
 }  // namespace engine
