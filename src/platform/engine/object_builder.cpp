@@ -9,6 +9,7 @@
 
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/json_field_reader.h"
 #include "platform/engine/json_values.h"
 #include "platform/engine/math.h"
 #include "platform/engine/prefab.h"
@@ -30,29 +31,12 @@ struct ObjectBuilder::PendingRef {
 };
 
 // [SECTION] field reader
-class JsonFieldReader : public FieldVisitor {
+// References wait until the whole tree is built; bad values become the builder's errors.
+class SceneFieldReader : public JsonFieldReader {
   public:
-    JsonFieldReader(ObjectBuilder& b, GameObject* owner, const json& fields, std::string where)
-        : b_(b), owner_(owner), fields_(fields), where_(std::move(where)) {}
+    SceneFieldReader(ObjectBuilder& b, GameObject* owner, const json& fields, std::string where)
+        : JsonFieldReader(fields), b_(b), owner_(owner), where_(std::move(where)) {}
 
-    std::set<std::string> seen;
-
-    void Field(const char* n, bool& v) override { Simple(n, v); }
-    void Field(const char* n, int& v) override { Simple(n, v); }
-    void Field(const char* n, float& v) override { Simple(n, v); }
-    void Field(const char* n, std::string& v) override { Simple(n, v); }
-    void Field(const char* n, glm::vec2& v) override { Simple(n, v); }
-    void Field(const char* n, glm::vec3& v) override { Simple(n, v); }
-    void Field(const char* n, glm::vec4& v) override { Simple(n, v); }
-    void Field(const char* n, glm::quat& v) override { Simple(n, v); }
-    void Field(const char* n, std::vector<int>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<float>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<std::string>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<glm::vec2>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<glm::vec3>& v) override { List(n, v); }
-    void Field(const char* n, json& v) override {
-        if (const json* j = Take(n)) v = *j;
-    }
     void Reference(const char* n, RefBase& ref, const RefType& type) override {
         const json* j = Take(n);
         if (!j) return;
@@ -81,30 +65,12 @@ class JsonFieldReader : public FieldVisitor {
         }
     }
 
-  private:
-    const json* Take(const char* n) {
-        seen.insert(n);
-        auto it = fields_.find(n);
-        return it == fields_.end() ? nullptr : &*it;
-    }
-    template <class T>
-    void Simple(const char* n, T& v) {
-        const json* j = Take(n);
-        if (!j) return;
-        std::string err;
-        if (!json_values::Read(*j, v, err)) b_.Error(where_ + "." + n, err);
-    }
-    template <class T>
-    void List(const char* n, std::vector<T>& v) {
-        const json* j = Take(n);
-        if (!j) return;
-        std::string err;
-        if (!json_values::ReadList(*j, v, err)) b_.Error(where_ + "." + n, err);
-    }
+  protected:
+    void Fail(const char* n, const std::string& err) override { b_.Error(where_ + "." + n, err); }
 
+  private:
     ObjectBuilder& b_;
     GameObject* owner_;
-    const json& fields_;
     std::string where_;
 };
 
@@ -226,7 +192,7 @@ void ObjectBuilder::Error(const std::string& where, const std::string& what) {
 
 void ObjectBuilder::ApplyFields(Component& c, const json& fields, const std::string& where) {
     if (!fields.is_object()) return Error(where, "expected an object of fields");
-    JsonFieldReader r(*this, c.gameObject(), fields, where);
+    SceneFieldReader r(*this, c.gameObject(), fields, where);
     c.Visit(r);
     for (auto& [k, v] : fields.items()) {
         if (k == "type" || k == "enabled") continue;

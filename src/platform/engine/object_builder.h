@@ -36,7 +36,7 @@ class ObjectBuilder {
     void AddComponents(GameObject& g, const nlohmann::json& list, const std::string& where);
     void Error(const std::string& where, const std::string& what);
 
-    friend class JsonFieldReader;
+    friend class SceneFieldReader;
     struct PendingRef;
     std::string file_;
     std::vector<std::string> errors_;

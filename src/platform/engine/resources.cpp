@@ -3,7 +3,7 @@
 #include <set>
 
 #include "platform/engine/assets.h"
-#include "platform/engine/json_values.h"
+#include "platform/engine/json_field_reader.h"
 #include "platform/engine/object_builder.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -18,51 +18,20 @@ const bool kReset [[maybe_unused]] = (Runtime::OnReset([] {
                                       true);
 
 // Plain fields only: configuration assets hold values, not object references.
-class AssetReader : public FieldVisitor {
+class AssetReader : public JsonFieldReader {
   public:
-    AssetReader(const nlohmann::json& j, std::string file) : j_(j), file_(std::move(file)) {}
-    std::set<std::string> seen;
+    AssetReader(const nlohmann::json& j, std::string file) : JsonFieldReader(j), file_(std::move(file)) {}
     bool ok = true;
-    void Field(const char* n, bool& v) override { Simple(n, v); }
-    void Field(const char* n, int& v) override { Simple(n, v); }
-    void Field(const char* n, float& v) override { Simple(n, v); }
-    void Field(const char* n, std::string& v) override { Simple(n, v); }
-    void Field(const char* n, glm::vec2& v) override { Simple(n, v); }
-    void Field(const char* n, glm::vec3& v) override { Simple(n, v); }
-    void Field(const char* n, glm::vec4& v) override { Simple(n, v); }
-    void Field(const char* n, glm::quat& v) override { Simple(n, v); }
-    void Field(const char* n, std::vector<int>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<float>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<std::string>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<glm::vec2>& v) override { List(n, v); }
-    void Field(const char* n, std::vector<glm::vec3>& v) override { List(n, v); }
-    void Field(const char* n, nlohmann::json& v) override {
-        seen.insert(n);
-        if (auto it = j_.find(n); it != j_.end()) v = *it;
-    }
-    void Reference(const char* n, RefBase&, const RefType&) override { seen.insert(n); }
-    void ReferenceList(const char* n, std::vector<RefBase>&, const RefType&) override { seen.insert(n); }
+    void Reference(const char* n, RefBase&, const RefType&) override { Take(n); }
+    void ReferenceList(const char* n, std::vector<RefBase>&, const RefType&) override { Take(n); }
 
-  private:
-    template <class T>
-    void Simple(const char* n, T& v) {
-        seen.insert(n);
-        auto it = j_.find(n);
-        std::string err;
-        if (it != j_.end() && !json_values::Read(*it, v, err)) Fail(n, err);
-    }
-    template <class T>
-    void List(const char* n, std::vector<T>& v) {
-        seen.insert(n);
-        auto it = j_.find(n);
-        std::string err;
-        if (it != j_.end() && !json_values::ReadList(*it, v, err)) Fail(n, err);
-    }
-    void Fail(const char* n, const std::string& err) {
+  protected:
+    void Fail(const char* n, const std::string& err) override {
         Log::Errorf("Resources: {}: {}: {}", file_, n, err);
         ok = false;
     }
-    const nlohmann::json& j_;
+
+  private:
     std::string file_;
 };
 }  // namespace
