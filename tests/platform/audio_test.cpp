@@ -220,13 +220,13 @@ TEST_F(AudioTest, TenSoundEffectsAreBuiltDistinctAndClean) {
         EXPECT_GE(clip->Length(), 0.05f);
         EXPECT_LE(clip->Length(), 2.5f);
 
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wavSpec;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) << SDL_GetError();
-        EXPECT_EQ(spec.freq, 44100);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &wavSpec, &data, &bytes)) << SDL_GetError();
+        EXPECT_EQ(wavSpec.freq, 44100);
+        EXPECT_EQ(wavSpec.channels, 1);
+        EXPECT_EQ(wavSpec.format, AUDIO_S16LSB);
         std::vector<std::int16_t> s(bytes / 2);
         std::memcpy(s.data(), data, s.size() * 2);
         SDL_FreeWAV(data);

@@ -48,16 +48,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), length, chunk));
     }
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavSpec;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV_RW(file, 1, &wavSpec, &data, &bytes)) {
         Log::Errorf("AudioClip: {}: not a readable WAV ({})", path, SDL_GetError());
         return nullptr;
     }
     SDL_FreeWAV(data);
     return std::make_shared<AudioClip>(std::move(name),
-                                       SecondsOf(bytes, spec.freq, spec.format, spec.channels));
+                                       SecondsOf(bytes, wavSpec.freq, wavSpec.format, wavSpec.channels));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& path) {

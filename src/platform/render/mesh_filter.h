@@ -1,5 +1,5 @@
 #pragma once
-// The mesh an object shows: set by code (the road builds its own), or made from a shape spec in
+// The mesh an object shows: set by code (the road builds its own), or made from a shape description in
 // the scene file: {"shape": "box"|"roundedBox"|"cylinder"|"cone"|"sphere"|"capsule"|"quad", ...sizes}.
 #include <nlohmann/json.hpp>
 
@@ -17,7 +17,7 @@ class MeshFilter : public Component {
     void OnCreate() override;
 };
 
-// Builds a generator mesh from a shape spec; empty (with an error line naming 'where') if bad.
+// Builds a generator mesh from a shape description; empty (with an error line naming 'where') if bad.
 MeshPtr MeshFromShape(const nlohmann::json& shape, const std::string& where);
 
 }  // namespace engine
