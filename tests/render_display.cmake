@@ -8,5 +8,5 @@ if(XVFB_RUN AND TARGET render_smoke)
   set_tests_properties(render_display PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy"
     TIMEOUT 120
-    LABELS display)
+    LABELS display RESOURCE_LOCK xvfb)
 endif()

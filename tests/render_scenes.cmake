@@ -6,6 +6,6 @@ if(XVFB_RUN)
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
               ${scene} ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/${scene}.json ${CMAKE_BINARY_DIR}/${scene}.png)
     set_tests_properties(render_scene_${scene} PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display)
+      ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
   endforeach()
 endif()
