@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/engine/math.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_gen.h"
 
 namespace {
@@ -181,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(All, MeshGenerators, ::testing::ValuesIn(kCases),
 TEST(MeshGenerators, CountsBelowMinimumAreRaised) {
     EXPECT_EQ(engine::MakeCylinder(1.0f, 1.0f, 1)->TriangleCount(), 3u * 4u);  // 3 segments
     EXPECT_EQ(engine::MakeSphere(1.0f, 0, 0)->TriangleCount(), 3u * 2u);       // 3 x 2, poles are triangles
+}
+
+TEST(MeshFromShape, EqualDescriptionsShareOneMesh) {
+    auto a = engine::MeshFromShape(nlohmann::json::parse(R"({"shape": "sphere", "radius": 0.4})"), "a");
+    auto b = engine::MeshFromShape(nlohmann::json::parse(R"({"radius": 0.4, "shape": "sphere"})"), "b");
+    auto c = engine::MeshFromShape(nlohmann::json::parse(R"({"shape": "sphere", "radius": 0.3})"), "c");
+    ASSERT_TRUE(a && c);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
 }
 
 }  // namespace

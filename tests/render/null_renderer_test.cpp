@@ -52,8 +52,20 @@ TEST(NullRenderer, OpaqueFrontToBackThenBlendedBackToFront) {
     items.back().material = text;  // 4
     FrameResult f = Draw(items);
     EXPECT_EQ(f.order, (std::vector<uint32_t>{2, 0, 3, 4, 1}));
-    EXPECT_EQ(f.stats.drawCalls, 5);
+    EXPECT_EQ(f.stats.drawCalls, 4);  // the two opaque boxes share one instanced draw
     EXPECT_EQ(f.stats.triangles, 5 * 12);
+}
+
+TEST(NullRenderer, OnlyNeighboursWithOneMaterialShareADraw) {
+    MeshPtr box = MakeBox({1, 1, 1});
+    std::vector<DrawItem> items = {Item(box, {0, 0, 5}),       Item(box, {0, 0, 6}),
+                                   Item(box, {0, 0, 7}),       Item(box, {0, 0, 8}),
+                                   Item(box, {0, 0, 9}, true), Item(box, {0, 0, 10}, true)};
+    items[1].material.color = {1, 0, 0, 1};  // colour travels per instance
+    items[2].material.lit = false;
+    EXPECT_EQ(Draw(items).stats.drawCalls, 1 + 1 + 1 + 2);
+    items[2].material.lit = true;
+    EXPECT_EQ(Draw(items).stats.drawCalls, 1 + 2);
 }
 
 TEST(NullRenderer, SortKeyComesBeforeDistance) {

@@ -36,6 +36,14 @@ bool DrawList::IsDrawable(const DrawItem& item) {
     return item.mesh->submeshes[static_cast<size_t>(item.submesh)].size() >= 3;
 }
 
+bool DrawList::Instanceable(const DrawItem& a, const DrawItem& b) {
+    const Material& ma = a.material;
+    const Material& mb = b.material;
+    return a.mesh == b.mesh && a.submesh == b.submesh && !ma.IsBlended() && !mb.IsBlended() &&
+           ma.texture == mb.texture && ma.lit == mb.lit && ma.doubleSided == mb.doubleSided &&
+           ma.outlineColor == mb.outlineColor && ma.outlineWidth == mb.outlineWidth;
+}
+
 void DrawList::Build(const CameraParams& camera, float aspect, const std::vector<DrawItem>& items) {
     opaque_.clear();
     blended_.clear();

@@ -30,6 +30,10 @@ class DrawList {
     // Drawable at all: a mesh, a submesh in range with at least one triangle.
     static bool IsDrawable(const DrawItem& item);
 
+    // Consecutive opaque items for which this holds draw as one instanced call: same mesh, submesh
+    // and material but for the colour, which travels per instance. Both backends count by it.
+    static bool Instanceable(const DrawItem& a, const DrawItem& b);
+
   private:
     std::vector<DrawRef> opaque_;
     std::vector<DrawRef> blended_;

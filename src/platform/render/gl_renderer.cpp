@@ -13,7 +13,6 @@
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -35,10 +34,16 @@ struct GlRenderer::Impl {
 
     struct MeshProgram {
         GLuint id = 0;
-        GLint viewProj, model, normalMatrix, cameraPos, cameraForward, toLight, lightColor, ambient, wrap,
-            lit;
-        GLint texture, color, flipV, opaque, outlineColor, outlineWidth, fogColor, fogLinear, fogExp;
+        GLint viewProj, cameraPos, cameraForward, toLight, lightColor, ambient, wrap, lit;
+        GLint texture, flipV, opaque, outlineColor, outlineWidth, fogColor, fogLinear, fogExp;
         bool cameraSet = false;  // per-camera uniforms loaded in this DrawScene
+        // Last values sent, so equal ones are not sent again; reset with cameraSet.
+        float litSent, opaqueSent, flipVSent, outlineWidthSent;
+        glm::vec4 outlineColorSent;
+        void Set1f(GLint at, float v, float& sent) {
+            if (sent == v) return;
+            glUniform1f(at, sent = v);
+        }
     };
     struct UiProgram {
         GLuint id = 0;
@@ -61,6 +66,18 @@ struct GlRenderer::Impl {
     std::unique_ptr<GlMeshCache> meshes;
     std::unique_ptr<GlTextureCache> textures;
     GLuint emptyVao = 0;
+    // Per-instance model matrix and colour of every mesh draw in one DrawScene, attributes 3..7.
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    struct Run {
+        uint32_t item, first, count;
+    };
+    GLuint instanceVbo = 0;
+    size_t instanceVboBytes = 0;
+    std::vector<Instance> instances;
+    std::vector<Run> runs[2];
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiVboBytes = 0, uiIboBytes = 0;
 
@@ -114,6 +131,8 @@ struct GlRenderer::Impl {
             glUniform2fv(p.fogLinear, 1, glm::value_ptr(c.fogLinear));
             glUniform2fv(p.fogExp, 1, glm::value_ptr(c.fogExp));
             p.cameraSet = true;
+            p.litSent = p.opaqueSent = p.flipVSent = p.outlineWidthSent = -1.0f;
+            p.outlineColorSent = glm::vec4(-1.0f);
         }
         return p;
     }
@@ -146,8 +165,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         Impl::MeshProgram& mp = m.mesh[v];
         mp.id = p;
         mp.viewProj = loc(p, "uViewProj");
-        mp.model = loc(p, "uModel");
-        mp.normalMatrix = loc(p, "uNormalMatrix");
         mp.cameraPos = loc(p, "uCameraPos");
         mp.cameraForward = loc(p, "uCameraForward");
         mp.toLight = loc(p, "uToLight");
@@ -156,7 +173,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         mp.wrap = loc(p, "uWrap");
         mp.lit = loc(p, "uLit");
         mp.texture = loc(p, "uTexture");
-        mp.color = loc(p, "uColor");
         mp.flipV = loc(p, "uFlipV");
         mp.opaque = loc(p, "uOpaque");
         mp.outlineColor = loc(p, "uOutlineColor");
@@ -188,6 +204,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     m.meshes = std::make_unique<GlMeshCache>();
     m.textures = std::make_unique<GlTextureCache>();
     glGenVertexArrays(1, &m.emptyVao);
+    glGenBuffers(1, &m.instanceVbo);
     glGenVertexArrays(1, &m.uiVao);
     glGenBuffers(1, &m.uiVbo);
     glGenBuffers(1, &m.uiIbo);
@@ -220,6 +237,7 @@ GlRenderer::~GlRenderer() {
     Impl& m = *impl_;
     m.meshes.reset();
     m.textures.reset();
+    if (m.instanceVbo) glDeleteBuffers(1, &m.instanceVbo);
     if (m.uiVbo) glDeleteBuffers(1, &m.uiVbo);
     if (m.uiIbo) glDeleteBuffers(1, &m.uiIbo);
     if (m.uiVao) glDeleteVertexArrays(1, &m.uiVao);
@@ -309,12 +327,33 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
         p.cameraSet = false;
     m.SetDepthTest(true);
 
+    // Runs first, so every instance goes up in one upload; blended items stay one per run.
+    m.instances.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        auto& runs = m.runs[pass];
+        runs.clear();
+        for (const DrawRef& ref : pass == 1 ? m.list.Blended() : m.list.Opaque()) {
+            const DrawItem& item = items[ref.item];
+            if (runs.empty() || !DrawList::Instanceable(items[runs.back().item], item))
+                runs.push_back({ref.item, static_cast<uint32_t>(m.instances.size()), 0});
+            ++runs.back().count;
+            m.instances.push_back({item.model, item.material.color});
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    size_t ibytes = m.instances.size() * sizeof(Impl::Instance);
+    if (ibytes > m.instanceVboBytes) m.instanceVboBytes = std::max(ibytes, m.instanceVboBytes * 2);
+    if (ibytes > 0) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceVboBytes), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), m.instances.data());
+    }
+
     for (int pass = 0; pass < 2; ++pass) {
         bool blended = pass == 1;
         m.SetBlend(blended);
         m.SetDepthWrite(!blended);
-        for (const DrawRef& ref : blended ? m.list.Blended() : m.list.Opaque()) {
-            const DrawItem& item = items[ref.item];
+        for (const Impl::Run& run : m.runs[pass]) {
+            const DrawItem& item = items[run.item];
             const GpuMesh& gpu = m.meshes->Get(item.mesh, stats_);
             if (!gpu.valid) continue;
             const GpuMesh::Range& range = gpu.submeshes[static_cast<size_t>(item.submesh)];
@@ -322,27 +361,35 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
             const Material& mat = item.material;
             Impl::MeshProgram& p = m.UseMesh(VariantOf(mat.texture, mat.text));
             m.SetCull(!mat.doubleSided);
-            glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
-            glUniform1f(p.lit, mat.lit ? 1.0f : 0.0f);
-            glUniform1f(p.opaque, blended ? 0.0f : 1.0f);
+            p.Set1f(p.lit, mat.lit ? 1.0f : 0.0f, p.litSent);
+            p.Set1f(p.opaque, blended ? 0.0f : 1.0f, p.opaqueSent);
             if (mat.texture || mat.text) {
                 TextureBinding tex = m.textures->Resolve(mat.texture, stats_);
                 m.BindTexture(tex.id);
-                glUniform1f(p.flipV, tex.flipV ? 1.0f : 0.0f);
+                p.Set1f(p.flipV, tex.flipV ? 1.0f : 0.0f, p.flipVSent);
             }
             if (mat.text) {
-                glUniform4fv(p.outlineColor, 1, glm::value_ptr(mat.outlineColor));
-                glUniform1f(p.outlineWidth, mat.outlineWidth);
+                if (p.outlineColorSent != mat.outlineColor)
+                    glUniform4fv(p.outlineColor, 1, glm::value_ptr(p.outlineColorSent = mat.outlineColor));
+                p.Set1f(p.outlineWidth, mat.outlineWidth, p.outlineWidthSent);
             }
             glBindVertexArray(gpu.vao);
-            glDrawElements(
+            // No base instance before GL 4.2 / GLES 3.2: the attributes point at the run instead.
+            glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+            constexpr GLsizei stride = sizeof(Impl::Instance);
+            uintptr_t base = static_cast<uintptr_t>(run.first) * stride;
+            for (GLuint a = 0; a < 5; ++a) {
+                glEnableVertexAttribArray(3 + a);
+                glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + a * sizeof(glm::vec4)));
+                glVertexAttribDivisor(3 + a, 1);
+            }
+            glDrawElementsInstanced(
                 GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)),
+                static_cast<GLsizei>(run.count));
             ++stats_.drawCalls;
-            stats_.triangles += static_cast<int>(range.count / 3);
+            stats_.triangles += static_cast<int>(range.count / 3 * run.count);
         }
     }
     m.SetDepthWrite(true);

@@ -25,13 +25,21 @@ vec4 SdfColor(float field, float aa, vec4 fill, vec4 outline, float outlineWidth
 // [SECTION] Mesh
 
 // Flat-shaded meshes carry one normal per face, so lighting per vertex equals lighting per pixel.
+// Every draw is instanced: model matrix and colour come per instance. The normal matrix is the
+// cofactor matrix (inverse transpose times the determinant), its sign fixed, normalised after.
+// Fog without branches: factor = clamp(d * scale + offset) * exp(-k), k = density * d or its square.
+// The linear term is affine in depth, so it interpolates exactly and only its clamp is per pixel; the
+// exponential term is per vertex, which the smooth curve tolerates even on long road faces.
 const char* const kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform vec3 uToLight;
@@ -39,61 +47,71 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uWrap;
 uniform float uLit;
+uniform vec2 uFogLinear;
+uniform vec2 uFogExp;
 #if defined(TEXT) || defined(TEXTURED)
 out vec2 vUv;
 #endif
+out vec4 vColor;
 out vec3 vLightFront;
 out vec3 vLightBack;
-out float vDepth;
+out float vFogLinear;
+out float vFogExp;
 vec3 Shade(vec3 n) {
     float d = clamp((dot(n, uToLight) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
     return mix(vec3(1.0), uAmbient + uLightColor * d, uLit);
 }
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec3 c0 = aModel0.xyz, c1 = aModel1.xyz, c2 = aModel2.xyz;
+    vec3 x12 = cross(c1, c2);
+    mat3 normalMatrix = mat3(x12, cross(c2, c0), cross(c0, c1));
+    float side = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(side * (normalMatrix * aNormal));
     vLightFront = Shade(n);
     vLightBack = Shade(-n);
 #if defined(TEXT) || defined(TEXTURED)
     vUv = aUv;
 #endif
-    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+    vColor = aColor;
+    float depth = dot(world.xyz - uCameraPos, uCameraForward);
+    float k = uFogExp.x * max(depth, 0.0);
+    vFogLinear = depth * uFogLinear.x + uFogLinear.y;
+    vFogExp = exp(-mix(k, k * k, uFogExp.y));
     gl_Position = uViewProj * world;
 }
 )";
 
-// Fog without branches: factor = clamp(d * scale + offset) * exp(-k), k = density * d or its square.
 const char* const kMeshFs = R"(
 #if defined(TEXT) || defined(TEXTURED)
 in vec2 vUv;
 #endif
+in vec4 vColor;
 in vec3 vLightFront;
 in vec3 vLightBack;
-in float vDepth;
+in float vFogLinear;
+in float vFogExp;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform float uFlipV;
 uniform float uOpaque;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
 uniform vec3 uFogColor;
-uniform vec2 uFogLinear;
-uniform vec2 uFogExp;
 out vec4 fragColor;
 void main() {
 #if defined(TEXT) || defined(TEXTURED)
     vec4 texel = texture(uTexture, vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uFlipV)));
 #endif
 #if defined(TEXT)
-    vec4 c = SdfColor(texel.a, max(0.5 * fwidth(texel.a), 0.0005), uColor, uOutlineColor, uOutlineWidth);
+    vec4 c = SdfColor(texel.a, max(0.5 * fwidth(texel.a), 0.0005), vColor, uOutlineColor, uOutlineWidth);
 #elif defined(TEXTURED)
-    vec4 c = texel * uColor;
+    vec4 c = texel * vColor;
 #else
-    vec4 c = uColor;
+    vec4 c = vColor;
 #endif
     vec3 rgb = c.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
-    float k = uFogExp.x * max(vDepth, 0.0);
-    float fog = clamp(vDepth * uFogLinear.x + uFogLinear.y, 0.0, 1.0) * exp(-mix(k, k * k, uFogExp.y));
+    float fog = clamp(vFogLinear, 0.0, 1.0) * vFogExp;
     fragColor = vec4(mix(uFogColor, rgb, fog), mix(c.a, 1.0, uOpaque));
 }
 )";

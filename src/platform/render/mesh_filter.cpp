@@ -6,6 +6,9 @@
 #include "platform/log/log.h"
 #include "platform/render/mesh_gen.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshFilter, "MeshFilter");
@@ -30,7 +33,27 @@ MeshPtr MakeShapeImpl(const std::string& name, Num&& num, Vec&& vec, Segs&& segs
 }
 }  // namespace
 
+namespace {
+MeshPtr BuildShape(const nlohmann::json& s, const std::string& where);
+}
+
 MeshPtr MeshFromShape(const nlohmann::json& s, const std::string& where) {
+    // Weak entries: a shared mesh lives as long as some object shows it.
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::weak_ptr<Mesh>> shared;
+    std::string key = s.dump();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = shared.find(key); it != shared.end())
+        if (MeshPtr m = it->second.lock()) return m;
+    MeshPtr m = BuildShape(s, where);
+    if (!m) return m;
+    if (shared.size() >= 64) std::erase_if(shared, [](const auto& e) { return e.second.expired(); });
+    shared[key] = m;
+    return m;
+}
+
+namespace {
+MeshPtr BuildShape(const nlohmann::json& s, const std::string& where) {
     if (!s.is_object() || !s.contains("shape") || !s["shape"].is_string()) {
         Log::Errorf("MeshFilter: {}: shape: expected {{\"shape\": name, ...}}", where);
         return nullptr;
@@ -74,5 +97,6 @@ MeshPtr MeshFromShape(const nlohmann::json& s, const std::string& where) {
     }
     return m;
 }
+}  // namespace
 
 }  // namespace engine

@@ -18,6 +18,8 @@ class MeshFilter : public Component {
 };
 
 // Builds a generator mesh from a shape description; empty (with an error line naming 'where') if bad.
+// Equal descriptions share one mesh (so the renderer can instance them): never edit a generator mesh
+// in place; copy it first (SkinnedMeshRenderer morphs a copy).
 MeshPtr MeshFromShape(const nlohmann::json& shape, const std::string& where);
 
 }  // namespace engine

@@ -15,10 +15,12 @@ void NullRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawI
     order_.clear();
     stats_.culled += list_.Culled();
     for (const auto* refs : {&list_.Opaque(), &list_.Blended()}) {
+        const DrawItem* prev = nullptr;
         for (const DrawRef& r : *refs) {
             const DrawItem& item = items[r.item];
             order_.push_back(r.item);
-            ++stats_.drawCalls;
+            if (!prev || !DrawList::Instanceable(*prev, item)) ++stats_.drawCalls;
+            prev = &item;
             stats_.triangles +=
                 static_cast<int>(item.mesh->submeshes[static_cast<size_t>(item.submesh)].size() / 3);
         }
