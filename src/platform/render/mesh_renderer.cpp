@@ -12,21 +12,29 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");
 
 void MeshRenderer::OnCreate() {
-    if (!sharedMaterials.empty()) return;
-    if (!materials.is_array()) {
-        Log::Errorf("MeshRenderer: {}: materials: expected an array", gameObject()->Path());
-        return;
-    }
-    for (size_t i = 0; i < materials.size(); ++i)
-        sharedMaterials.push_back(
-            MaterialFromJson(materials[i], gameObject()->Path() + ".materials[" + std::to_string(i) + "]"));
+    if (sharedMaterials.empty()) sharedMaterials = MaterialsFromJson(materials, gameObject()->Path());
 }
 
 const Material& MeshRenderer::MaterialFor(int submesh) const {
+    return MaterialForSubmesh(sharedMaterials, submesh);
+}
+
+std::vector<Material> MaterialsFromJson(const nlohmann::json& list, const std::string& where) {
+    std::vector<Material> out;
+    if (!list.is_array()) {
+        Log::Errorf("MeshRenderer: {}: materials: expected an array", where);
+        return out;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        out.push_back(MaterialFromJson(list[i], where + ".materials[" + std::to_string(i) + "]"));
+    return out;
+}
+
+const Material& MaterialForSubmesh(const std::vector<Material>& materials, int submesh) {
     static const Material kDefault{};
-    if (sharedMaterials.empty()) return kDefault;
-    size_t i = static_cast<size_t>(submesh);
-    return sharedMaterials[i < sharedMaterials.size() ? i : sharedMaterials.size() - 1];
+    if (materials.empty()) return kDefault;
+    size_t i = submesh < 0 ? 0 : static_cast<size_t>(submesh);
+    return materials[i < materials.size() ? i : materials.size() - 1];
 }
 
 Material MaterialFromJson(const nlohmann::json& j, const std::string& where) {

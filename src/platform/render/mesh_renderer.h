@@ -26,5 +26,9 @@ class MeshRenderer : public Behaviour {
 };
 
 Material MaterialFromJson(const nlohmann::json& j, const std::string& where);
+// A renderer's material list from its scene setting (errors name 'where').
+std::vector<Material> MaterialsFromJson(const nlohmann::json& list, const std::string& where);
+// The material of a submesh: one per submesh, the last repeating; a plain one when there is none.
+const Material& MaterialForSubmesh(const std::vector<Material>& materials, int submesh);
 
 }  // namespace engine

@@ -45,10 +45,7 @@ MeshPtr SkinnedMeshRenderer::CurrentMesh() {
 }
 
 const Material& SkinnedMeshRenderer::MaterialFor(int submesh) const {
-    static const Material kDefault{};
-    if (sharedMaterials.empty()) return kDefault;
-    size_t i = static_cast<size_t>(submesh);
-    return sharedMaterials[i < sharedMaterials.size() ? i : sharedMaterials.size() - 1];
+    return MaterialForSubmesh(sharedMaterials, submesh);
 }
 
 }  // namespace engine
