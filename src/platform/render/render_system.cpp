@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine/find.h"
 #include "platform/engine/game_object.h"
@@ -234,29 +235,33 @@ void RenderSystem::GatherItems() {
             items_.push_back(std::move(item));
         }
     };
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->Enabled()) continue;
-        auto* f = r->GetComponent<MeshFilter>();
-        if (!f || !f->sharedMesh) continue;
-        add(
-            f->sharedMesh, f->sharedMesh->SubMeshCount(), [r](int s) { return r->MaterialFor(s); },
-            r->gameObject(), r->sortKey);
-    }
-    for (SkinnedMeshRenderer* r : FindObjectsOfType<SkinnedMeshRenderer>()) {
-        if (!r->Enabled()) continue;
-        MeshPtr m = r->CurrentMesh();
-        if (m)
-            add(
-                m, m->SubMeshCount(), [r](int s) { return r->MaterialFor(s); }, r->gameObject(), 0);
-    }
-    for (TextMesh* t : FindObjectsOfType<TextMesh>()) {
-        if (!t->Enabled()) continue;
-        MeshPtr m = t->CurrentMesh();
-        Material mat = t->CurrentMaterial();
-        if (m && mat.texture)
-            add(
-                m, 1, [&mat](int) { return mat; }, t->gameObject(), 0);
-    }
+    // One walk over every active object per frame, whatever draws on it.
+    std::function<void(GameObject*)> visit = [&](GameObject* g) {
+        if (!g->ActiveSelf()) return;
+        for (const auto& c : g->Components()) {
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                auto* f = r->GetComponent<MeshFilter>();
+                if (r->Enabled() && f && f->sharedMesh)
+                    add(
+                        f->sharedMesh, f->sharedMesh->SubMeshCount(),
+                        [r](int s) { return r->MaterialFor(s); }, g, r->sortKey);
+            } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(c.get())) {
+                MeshPtr m = sk->Enabled() ? sk->CurrentMesh() : nullptr;
+                if (m)
+                    add(
+                        m, m->SubMeshCount(), [sk](int s) { return sk->MaterialFor(s); }, g, 0);
+            } else if (auto* t = dynamic_cast<TextMesh*>(c.get())) {
+                MeshPtr m = t->Enabled() ? t->CurrentMesh() : nullptr;
+                Material mat = t->CurrentMaterial();
+                if (m && mat.texture)
+                    add(
+                        m, 1, [&mat](int) { return mat; }, g, 0);
+            }
+        }
+        for (size_t i = 0; i < g->ChildCount(); ++i)
+            visit(g->Child(i));
+    };
+    ForEachRoot(visit);
 }
 
 void RenderSystem::DrawFrame() {
