@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/event_manager.h"
+#include "core/unreadable_save.h"
 #include "platform/engine/type_registry.h"
 #include "platform/json/record_json.h"
 #include "platform/log/log.h"
@@ -67,13 +68,8 @@ void Profile::LoadData() {
 }
 
 void Profile::KeepUnreadableText(const std::string& text) {
-    auto& store = engine::Preferences::Get();
-    std::string key = CORRUPT_SAVE_NAME;
-    for (int n = 2; store.HasKey(key); ++n) {
-        if (store.GetString(key) == text) return;  // kept at an earlier load
-        key = std::string(CORRUPT_SAVE_NAME) + "." + std::to_string(n);
-    }
-    store.SetString(key, text);
+    std::string key = KeepUnreadableSave(CORRUPT_SAVE_NAME, text);
+    if (key.empty()) return;
     engine::Log::Warningf(
         "Profile: \"{}\" does not parse; starting from a new record; its text is kept under \"{}\"",
         SAVE_NAME, key);
