@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libepoxy-dev libsdl2-mixer-dev libbullet-dev libglm-dev
   nlohmann-json3-dev libstb-dev libfmt-dev libimgui-dev libcurl4-openssl-dev
-  libcli11-dev libtweeny-dev fonts-dejavu-core
+  libcli11-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )

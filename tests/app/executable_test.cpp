@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +45,12 @@ nlohmann::json Report(const fs::path& file) {
 class Executable : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("vorplex_exe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        tmp_ = std::make_unique<TempDir>("vorplex_exe");
+        dir_ = tmp_->Path();
         fs::create_directories(dir_ / "data");
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { tmp_.reset(); }
+    std::unique_ptr<TempDir> tmp_;
     fs::path dir_;
 };
 }  // namespace

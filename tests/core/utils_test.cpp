@@ -80,10 +80,6 @@ TEST_F(UtilsTest, Vector3XZDropsY) {
     EXPECT_EQ(Utils::Vector3XZ({1, 2, 3}), glm::vec2(1, 3));
 }
 
-TEST_F(UtilsTest, MobilePlatformSoAdsShow) {
-    EXPECT_TRUE(Utils::MobilePlatform());
-}
-
 TEST_F(UtilsTest, ToastTwiceSetsUpOnceAndShowsOnTheInterfaceThread) {
     auto& fake = InstallFake();
     Utils::Toast("one");

@@ -3,24 +3,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/render/image_loader.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/window.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace engine;
 
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / name).string();
-}
-
 TEST(ImageIo, PngRoundTripKeepsPixelsTopRowFirst) {
     std::vector<uint8_t> px = {255, 0, 0,   255, 0, 255, 0, 128,  // top row: red, half-transparent green
                                0,   0, 255, 255, 9, 8,   7, 0};   // bottom row
-    std::string path = TempPath("vorplex_render_roundtrip.png");
+    TempDir dir("vorplex_image");
+    const std::string path = (dir / "roundtrip.png").string();
     ASSERT_TRUE(WritePng(path, px, 2, 2));
     TexturePtr t = LoadTexture(path, TextureFilter::Nearest);
     ASSERT_TRUE(t);
@@ -29,21 +30,38 @@ TEST(ImageIo, PngRoundTripKeepsPixelsTopRowFirst) {
     EXPECT_EQ(t->format, TextureFormat::RGBA8);
     EXPECT_EQ(t->filter, TextureFilter::Nearest);
     EXPECT_EQ(t->pixels, px);
-    std::remove(path.c_str());
 }
 
 TEST(ImageIo, FailuresReturnEmptyAndLogOneTaggedLine) {
-    LogCapture log;
-    EXPECT_FALSE(LoadTexture("/nonexistent/sprite.png"));
+    TempDir dir("vorplex_image");
+    const std::string shortPng = (dir / "short.png").string();
     const uint8_t junk[] = {1, 2, 3, 4};
-    EXPECT_FALSE(LoadTextureFromMemory(junk, sizeof junk, "junk.png"));
-    EXPECT_FALSE(WritePng("/nonexistent/dir/out.png", std::vector<uint8_t>(16), 2, 2));
-    EXPECT_FALSE(WritePng(TempPath("vorplex_short.png"), std::vector<uint8_t>(15), 2, 2));
-    ASSERT_EQ(log.Lines().size(), 4u);
-    EXPECT_EQ(log.Lines()[0].text.rfind("Image: /nonexistent/sprite.png: ", 0), 0u);
-    EXPECT_EQ(log.Lines()[1].text.rfind("Image: junk.png: ", 0), 0u);
-    EXPECT_EQ(log.Lines()[2].text.rfind("PNG: /nonexistent/dir/out.png: ", 0), 0u);
-    EXPECT_TRUE(log.Contains("do not hold a 2x2 RGBA image"));
+    const struct {
+        const char* what;
+        std::function<bool()> call;  // true when it failed
+        std::string start;           // the tagged line begins so
+        const char* why;
+    } cases[] = {
+        {"missing file", [] { return !LoadTexture("/nonexistent/sprite.png"); },
+         "Image: /nonexistent/sprite.png: ", ""},
+        {"not an image", [&] { return !LoadTextureFromMemory(junk, sizeof junk, "junk.png"); },
+         "Image: junk.png: ", ""},
+        {"folder missing",
+         [] { return !WritePng("/nonexistent/dir/out.png", std::vector<uint8_t>(16), 2, 2); },
+         "PNG: /nonexistent/dir/out.png: ", ""},
+        {"too few bytes", [&] { return !WritePng(shortPng, std::vector<uint8_t>(15), 2, 2); },
+         "PNG: " + shortPng + ": ", "do not hold a 2x2 RGBA image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_TRUE(c.call());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_EQ(log.Lines()[0].text.rfind(c.start, 0), 0u) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(c.why), std::string::npos) << log.Lines()[0].text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(shortPng)) << "a refused image leaves no file";
 }
 
 TEST(Texture, MakeTextureChecksItsInput) {
