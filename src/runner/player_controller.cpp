@@ -1,0 +1,170 @@
+#include "runner/player_controller.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/sound_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/time.h"
+#include "platform/engine/type_registry.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+ENGINE_REGISTER_COMPONENT(PlayerController, "PlayerController");
+
+bool PlayerController::CanSwipe = true;
+
+namespace {
+const bool kReset [[maybe_unused]] =
+    (engine::Runtime::OnReset([] { PlayerController::CanSwipe = true; }), true);
+
+constexpr float kTouchDepth = 5.5f;  // the drag is read on a plane this far in front of the camera
+constexpr float kDragScale = 2.2f;
+constexpr float kTurnSmoothTime = 0.3f;
+constexpr float kRadToDeg = 57.29578f;
+
+// Critically damped spring toward target, no speed limit.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * e;
+    float out = target + (change + temp) * e;
+    // Never overshoot the target.
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = dt > 0.0f ? (out - target) / dt : 0.0f;
+    }
+    return out;
+}
+}  // namespace
+
+void PlayerController::Visit(engine::FieldVisitor& v) {
+    v.Field("character", character);
+    v.Field("roadWidth", roadWidth);
+    v.Field("radius", radius);
+    v.Field("speed", speed);
+    v.Field("jumpVelocity", jumpVelocity);
+    v.Field("jumpGravity", jumpGravity);
+    v.Field("jumpSpeed", jumpSpeed);
+    v.Field("CanJump", CanJump);
+}
+
+void PlayerController::OnCreate() {
+    character = GetComponent<engine::CharacterController>();
+}
+
+void PlayerController::OnStart() {
+    CanSwipe = true;
+    if (!character)
+        engine::Log::Warningf("PlayerController: {}: no CharacterController on the object",
+                              gameObject()->Path());
+}
+
+void PlayerController::OnUpdate() {
+    DoControl();
+}
+
+void PlayerController::DoControl() {
+    using engine::Input;
+    engine::Transform* t = transform();
+    const float dt = engine::Time::DeltaTime();
+    const bool held = Input::GetMouseButton(0);
+
+    // 1. Input.
+    if (held) {
+        flag = CanSwipe;
+        if (flag) {
+            const glm::vec2 p = Input::MousePosition();
+            touchPosition = {p.x, p.y, touchPosition.z};
+        }
+    } else {
+        flag = false;
+    }
+
+    // 2. Run and idle moments, whatever CanSwipe says.
+    if (!jumping && Input::GetMouseButtonDown(0)) startRunEvent.Invoke();
+    if (!jumping && Input::GetMouseButtonUp(0)) startIdleEvent.Invoke();
+
+    // 3. Sideways goal.
+    const glm::vec3 local = t->localPosition;
+    if (flag) {
+        touchPosition.z = kTouchDepth;
+        const engine::Camera* cam = engine::Camera::Main();
+        if (cam) {
+            const glm::vec3 w = cam->ScreenToWorldPoint(touchPosition);
+            const float f = w.x * kDragScale;
+            if (!isTouchDown) {
+                touchPositionOrigin = {f, w.y, w.z};
+                isTouchDown = true;
+                playerPositionOrigin = local;
+            }
+            num = std::clamp(playerPositionOrigin.x + (f - touchPositionOrigin.x), radius - roadWidth,
+                             roadWidth - radius);
+            xPosition =
+                local.x + (num - local.x) * std::clamp(engine::Time::SmoothDeltaTime() * 45.0f, 0.0f, 1.0f);
+        }
+    } else {
+        isTouchDown = false;
+    }
+
+    // 4. Forward goal.
+    float z = local.z;
+    if (jumping)
+        z += jumpSpeed * dt;
+    else if (flag)
+        z += speed * dt;
+    zPosition = z;
+
+    // 5-6. Move toward the goal; on the ground the gravity vector presses the capsule down whole.
+    target = {xPosition, yPosition, z};
+    direction = target - t->Position();
+    const glm::vec3 displacement =
+        jumping ? direction + glm::vec3(0.0f, yPosition, 0.0f) : direction + engine::Physics::Gravity();
+    if (engine::CharacterController* c = character.Get()) c->Move(displacement);
+
+    // 7. Facing: the short way round toward the travel direction.
+    targetAngle = std::atan2(direction.x, direction.z) * kRadToDeg;
+    const float c = engine::ToEulerDegrees(t->Rotation()).y;
+    float d = targetAngle - c;
+    d = std::clamp(d - 360.0f * std::floor(d / 360.0f), 0.0f, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    angle = SmoothDamp(c, c + d, turnVelocity, kTurnSmoothTime, dt);
+    t->SetRotation(engine::EulerDegrees({0.0f, angle, 0.0f}));
+
+    // 8. Jump clock and landing.
+    if (jumpTime < jumpTotalTime) jumpTime += dt;
+    if (jumping && jumpTime > jumpTotalTime) {
+        if (CanJump) jumpTime = jumpTotalTime;
+        jumping = false;
+        if (Input::GetMouseButton(0))
+            startRunEvent.Invoke();
+        else
+            startIdleEvent.Invoke();
+    }
+
+    // 9.
+    if (Input::GetKeyDown(engine::Key::Space)) Jump();
+
+    // 10.
+    yPosition = jumpVelocity * jumpTime - 0.5f * jumpGravity * jumpTime * jumpTime;
+}
+
+void PlayerController::Jump() {
+    if (jumping) return;
+    startJumpEvent.Invoke();
+    jumping = true;
+    jumpTime = 0.0f;
+    jumpTotalTime = 2.0f * jumpVelocity / jumpGravity;
+    SoundManager::Instance()->PlaySFX("jump-02", 0.6f);
+}
