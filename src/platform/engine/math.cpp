@@ -1,5 +1,6 @@
 #include "platform/engine/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -43,6 +44,66 @@ glm::vec3 ToEulerDegrees(const glm::quat& q) {
     for (int i = 0; i < 3; ++i)
         if (deg[i] < 0.0f) deg[i] += 360.0f;
     return deg;
+}
+
+float DeltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+namespace {
+// exp(-omega * dt) by its Taylor-like fit; the spring's decay over one step.
+float Decay(float omega, float dt) {
+    float x = omega * dt;
+    return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+}  // namespace
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt) {
+    if (!(dt > 0.0f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float decay = Decay(omega, dt);
+    float maxChange = maxSpeed * smoothTime;
+    float change = std::clamp(current - target, -maxChange, maxChange);
+    float goal = current - change;  // the target as far as maxSpeed lets us aim this step
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = goal + (change + temp) * decay;
+    // never step past the real target: stop on it instead
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = 0.0f;
+    }
+    return out;
+}
+
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                      float dt) {
+    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed, dt);
+}
+
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float dt) {
+    if (!(dt > 0.0f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float decay = Decay(omega, dt);
+    glm::vec3 change = current - target;
+    float maxChange = maxSpeed * smoothTime;
+    float len = glm::length(change);
+    if (len > maxChange) change *= maxChange / len;
+    glm::vec3 goal = current - change;
+    glm::vec3 temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    glm::vec3 out = goal + (change + temp) * decay;
+    if (glm::dot(target - current, out - target) > 0.0f) {
+        out = target;
+        velocity = glm::vec3(0.0f);
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -3,7 +3,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <limits>
+
 namespace engine {
+
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 inline constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
@@ -38,5 +42,19 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = kUp);
 // Euler angles in degrees, applied z, then x, then y (yaw last), as scene files give them.
 glm::quat EulerDegrees(const glm::vec3& degrees);
 glm::vec3 ToEulerDegrees(const glm::quat& q);
+
+// The shortest signed turn from a to b in degrees, in (-180, 180].
+float DeltaAngle(float a, float b);
+
+// Critically damped spring toward target (Game Programming Gems 4, 1.10): reaches it in about
+// smoothTime seconds without overshooting. velocity is the caller's state between calls;
+// maxSpeed caps how fast the value moves. dt <= 0 returns current and leaves velocity alone.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt);
+// The same on degrees, turning the short way round (the result is not wrapped).
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                      float dt);
+// The same on a point: maxSpeed caps the length of the motion.
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float dt);
 
 }  // namespace engine
