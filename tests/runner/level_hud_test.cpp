@@ -6,6 +6,8 @@
 #include "core/core_test_support.h"
 #include "core/event_manager.h"
 #include "core/profile.h"
+#include "platform/input/input.h"
+#include "runner/control_hint.h"
 #include "runner/global_coin.h"
 #include "runner/level_bar.h"
 #include "runner/level_text.h"
@@ -127,4 +129,24 @@ TEST_F(LevelHudTest, CaptionAndCoinsFollowTheProfile) {
     EXPECT_EQ(coins->coinText->text, "70");
     EventManager::Instance()->PostNotification(GameEvent::OnPreviewCoin, nullptr, 125);
     EXPECT_EQ(coins->coinText->text, "125");
+}
+
+TEST_F(LevelHudTest, HowToPlayHintShowsOnTheFirstLevelUntilTheFirstTouch) {
+    rt_->AddSystem(std::make_shared<engine::InputSystem>());
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Profile::Instance()->SetLevel(level);
+        auto* hintObject = engine::GameObject::Create("Hint");
+        auto* hand = engine::GameObject::Create("Hand", hintObject);
+        auto* hint = hintObject->AddComponent<ControlHint>();
+        hint->hand = hand;
+        Frames(30);
+        EXPECT_EQ(hintObject->ActiveSelf(), level == 1);
+        if (level == 1) {
+            EXPECT_NE(hand->transform()->localPosition.x, 0.0f);  // swinging
+            engine::Input::Push({engine::InputEvent::PointerDown, {500, 500}});
+            Frames(1);
+            EXPECT_FALSE(hintObject->ActiveSelf());
+        }
+    }
 }
