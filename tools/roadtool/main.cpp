@@ -4,9 +4,14 @@
 // direction, and writes the new positions and rotations (and the theme) into the file itself;
 // nothing else in the file changes. Exit status: 0 done, 1 bad file or arguments (nothing written),
 // 2 with --check when the file is not chained yet.
+//   roadtool calc tall|weight VALUE STRING
+// What a gate carrying STRING does to a runner whose size is VALUE: prints the new value and exits
+// 0, or writes the evaluation error to stderr and exits 1.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,6 +21,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 #include "road/road_chain.h"
+#include "runner/calculation.h"
 
 namespace fs = std::filesystem;
 
@@ -48,9 +54,38 @@ bool ParseTheme(const std::string& text, RoadCreator::ChainOptions& options) {
     }
 }
 
+// Read by hand, not by CLI11: calculation strings such as -20 would read as options.
+int Calc(int argc, char** argv) {
+    const char* usage = "usage: roadtool calc tall|weight VALUE STRING\n";
+    if (argc != 5 || (std::strcmp(argv[2], "tall") != 0 && std::strcmp(argv[2], "weight") != 0)) {
+        std::fputs(usage, argc == 3 && std::strcmp(argv[2], "--help") == 0 ? stdout : stderr);
+        return argc == 3 && std::strcmp(argv[2], "--help") == 0 ? 0 : 1;
+    }
+    float value = 0;
+    const char* text = argv[3];
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end) {
+        std::fprintf(stderr, "roadtool: calc: VALUE: expected a number, got '%s'\n", text);
+        return 1;
+    }
+    const bool tall = std::strcmp(argv[2], "tall") == 0;
+    const CalculationResult result =
+        tall ? CalculateTallValue(value, argv[4]) : CalculateWeightValue(value, argv[4]);
+    if (!result.value) {
+        std::fprintf(stderr, "roadtool: calc: %s\n", result.error.c_str());
+        return 1;
+    }
+    char out[32];
+    *std::to_chars(out, out + sizeof out - 1, *result.value).ptr = '\0';  // shortest that reads back
+    std::printf("%s\n", out);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "calc") == 0) return Calc(argc, argv);
     CLI::App app{"Authoring help for level roads"};
     app.require_subcommand(1);
     CLI::App* chain =
@@ -63,6 +98,7 @@ int main(int argc, char** argv) {
     chain->add_option("--seed", seed, "seed for --theme random (default: a fresh one)");
     chain->add_option("--assets", assets, "the assets folder (default: the one the file lies in)");
     chain->add_flag("--check", check, "write nothing; exit 2 if the file is not chained yet");
+    app.add_subcommand("calc", "calc tall|weight VALUE STRING: the size after a gate's calculation");
     CLI11_PARSE(app, argc, argv);
 
     RoadCreator::ChainOptions options;
