@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 const std::string kTool = std::string(VORPLEX_BINARY_DIR) + "/tools/roadtool/roadtool";
@@ -27,8 +29,9 @@ std::string Slurp(const std::string& path) {
 }
 
 ToolRun Roadtool(const std::string& args) {
-    const std::string out = ::testing::TempDir() + "roadtool_calc.out";
-    const std::string err = ::testing::TempDir() + "roadtool_calc.err";
+    const TempDir dir("roadtool_calc");
+    const std::string out = (dir / "out").string();
+    const std::string err = (dir / "err").string();
     const int status = std::system((kTool + " " + args + " >" + out + " 2>" + err).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
 }
