@@ -88,11 +88,18 @@ float Camera::Aspect() const {
     return h > 0.0f ? w / h : 1.0f;
 }
 
+glm::vec4 Camera::PixelRect() const {
+    float w = targetSize.x > 0.0f ? targetSize.x : static_cast<float>(Screen::Width());
+    float h = targetSize.y > 0.0f ? targetSize.y : static_cast<float>(Screen::Height());
+    // viewport fractions count from the top-left; screen points from the bottom-left
+    return {viewport.x * w, (1.0f - viewport.y - viewport.w) * h, viewport.z * w, viewport.w * h};
+}
+
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    glm::vec4 r = PixelRect();
     // normalised device x, y in -1..1 at the given view depth
-    float nx = w > 0.0f ? screen.x / w * 2.0f - 1.0f : 0.0f;
-    float ny = h > 0.0f ? screen.y / h * 2.0f - 1.0f : 0.0f;
+    float nx = r.z > 0.0f ? (screen.x - r.x) / r.z * 2.0f - 1.0f : 0.0f;
+    float ny = r.w > 0.0f ? (screen.y - r.y) / r.w * 2.0f - 1.0f : 0.0f;
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     glm::vec3 local(nx * tanHalf * Aspect() * screen.z, ny * tanHalf * screen.z, screen.z);
     return transform()->Position() + transform()->Rotation() * local;
@@ -104,8 +111,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     if (local.z <= 0.0f) return {0.0f, 0.0f, local.z};
     float nx = local.x / (local.z * tanHalf * Aspect());
     float ny = local.y / (local.z * tanHalf);
-    return {(nx + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),
-            (ny + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), local.z};
+    glm::vec4 r = PixelRect();
+    return {r.x + (nx + 1.0f) * 0.5f * r.z, r.y + (ny + 1.0f) * 0.5f * r.w, local.z};
 }
 
 void Light::Visit(FieldVisitor& v) {

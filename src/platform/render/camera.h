@@ -36,9 +36,13 @@ class Camera : public Behaviour {
 
     CameraParams Params() const;
     float Aspect() const;
-    // Screen pixels (origin bottom-left) and a depth in front of the camera -> world point.
+    // Screen pixels (origin bottom-left, as the pointer gives them) and a depth in front of the
+    // camera -> world point; the camera's viewport rectangle is honoured.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    // The inverse: x, y in bottom-left screen pixels, z the depth in front (<= 0: behind, x, y 0).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    // The viewport in pixels of its target: x, y of its bottom-left corner, width, height.
+    glm::vec4 PixelRect() const;
 };
 
 // A directional light: its forward is where the light travels.

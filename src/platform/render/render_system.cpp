@@ -23,6 +23,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/null_renderer.h"
+#include "platform/render/particle_burst.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -262,6 +263,7 @@ void RenderSystem::GatherItems() {
             visit(g->Child(i));
     };
     ForEachRoot(visit);
+    ParticleBurst::AppendDrawItems(items_);
 }
 
 void RenderSystem::DrawFrame() {
