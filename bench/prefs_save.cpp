@@ -55,7 +55,8 @@ void ProfileFromJson(benchmark::State& state) {
 }
 BENCHMARK(ProfileFromJson);
 
-// Serialize, store as a preference string, and write prefs.json atomically (with fsync).
+// Serialize, store as a preference string, and Save(): the whole atomic write on the worker, waited
+// for (what pause and quit cost).
 void ProfileSave(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vorplex_bench_XXXXXX").string();
     const std::filesystem::path dir = ::mkdtemp(pattern.data());
@@ -72,6 +73,27 @@ void ProfileSave(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(ProfileSave);
+BENCHMARK(ProfileSave)->UseRealTime();
+
+// What a frame pays for a change of the profile: the record stored, and the store's Tick handing a
+// snapshot to its worker whenever the last write is done (the disk is never waited for).
+void ProfileChangeFrameCost(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorplex_bench_XXXXXX").string();
+    const std::filesystem::path dir = ::mkdtemp(pattern.data());
+    {
+        engine::FilePreferenceStore store(dir);
+        store.SetInt("level", 42);
+        Profile p;
+        double now = 0;
+        for (auto _ : state) {
+            ++p.coins;
+            store.SetString("profile", engine::ToJson(p));
+            store.Tick(now += engine::PreferenceStore::SAVE_DELAY);  // every change is old enough
+        }
+        if (!store.Save()) state.SkipWithError("Save failed");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(ProfileChangeFrameCost);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Writes the preference store shortly after changes, at pause and at quit.
+// Drives the preference store: each frame hands recent changes to its writer thread (never waiting);
+// pause and quit wait until everything is on disk.
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/preferences.h"

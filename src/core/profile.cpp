@@ -78,9 +78,10 @@ void Profile::KeepUnreadableText(const std::string& text) {
 bool Profile::SaveData() {
     bool ok = false;
     try {
-        auto& store = engine::Preferences::Get();
-        store.SetString(SAVE_NAME, engine::ToJson(data));
-        ok = store.Save();
+        // Into the store only: it writes to disk on its own thread shortly after, and at pause and
+        // quit, so no frame waits for the disk.
+        engine::Preferences::Get().SetString(SAVE_NAME, engine::ToJson(data));
+        ok = true;
     } catch (const std::exception& e) {
         engine::Log::Errorf("Profile: saving \"{}\" failed: {}", SAVE_NAME, e.what());
     }

@@ -18,7 +18,7 @@ class Profile : public Singleton<Profile> {
 
     UserData data;
     bool Initialized = false;
-    bool needSave = false;  // set by every change; cleared once a save has worked
+    bool needSave = false;  // set by every change; cleared once the record is in the store
 
     bool FirstOpen() const { return data.firstOpen; }
     bool RateShowed() const { return data.rateShowed; }

@@ -75,9 +75,9 @@ TEST_F(Executable, SavesTheLevelAndTheFirstQuitAndReadsThemBack) {
 
 TEST_F(Executable, BrokenSaveIsSetAsideAndTheBackupUsed) {
     fs::path data = dir_ / "data";
+    ASSERT_EQ(Vorplex("--frames 3 --level 5 --data-dir " + data.string(), dir_).code, 0);
+    // A second run that changes something saves again: the first run's file becomes the backup.
     ASSERT_EQ(Vorplex("--frames 3 --level 7 --data-dir " + data.string(), dir_).code, 0);
-    ASSERT_EQ(Vorplex("--frames 3 --data-dir " + data.string(), dir_).code,
-              0);  // a second save makes the backup
     ASSERT_TRUE(fs::exists(data / "prefs.json.bak"));
     std::ofstream(data / "prefs.json") << "{\"user.dat\": \"{\\\"lev";  // cut off mid-write
 
@@ -85,7 +85,7 @@ TEST_F(Executable, BrokenSaveIsSetAsideAndTheBackupUsed) {
         Vorplex("--frames 3 --data-dir " + data.string() + " --report " + (dir_ / "r.json").string(), dir_);
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_NE(run.log.find("[warning] Prefs:"), std::string::npos) << run.log;
-    EXPECT_EQ(Report(dir_ / "r.json")["level"], 7);
+    EXPECT_EQ(Report(dir_ / "r.json")["level"], 5) << "the backup's record";
     int asideCount = 0;
     for (const auto& e : fs::directory_iterator(data))
         asideCount += e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0;

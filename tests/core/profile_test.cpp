@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/prefs_system.h"
 #include "core/event_manager.h"
 #include "core/profile.h"
 #include "core_test_support.h"
@@ -21,10 +22,10 @@ class ProfileTest : public CoreTest {
     void StoredRecord(const std::string& text) {
         UseStore(std::make_unique<MemoryPreferenceStore>(PrefMap{{"user.dat", text}}));
     }
-    std::string Saved() const {
-        auto it = store_->Persisted().find("user.dat");
-        return it == store_->Persisted().end() ? "" : std::get<std::string>(it->second);
-    }
+    // What SaveData put into the store (the store writes it to disk on its own schedule).
+    std::string Saved() const { return store_->GetString("user.dat"); }
+    // The game's own system: flushes the store at pause and quit.
+    void WithPrefsSystem() { rt_->AddSystem(std::make_shared<PrefsSystem>()); }
     UserData SavedRecord() const {
         UserData d;
         EXPECT_TRUE(engine::FromJson(Saved(), d));
@@ -85,7 +86,8 @@ TEST_F(ProfileTest, UnreadableRecordLoadsDefaultsAndKeepsItsText) {
     p->SetCoins(5);  // the first save overwrites "user.dat"...
     Frames(1);
     EXPECT_EQ(SavedRecord().coins, 5);
-    // ...and the broken text went to disk with it
+    // ...and the broken text goes to disk with it
+    ASSERT_TRUE(store_->Save());
     EXPECT_EQ(std::get<std::string>(store_->Persisted().at("user.dat.corrupt")), broken);
 
     // loading again (or a later breakage of the same text) keeps one copy
@@ -114,33 +116,36 @@ TEST_F(ProfileTest, ChangesInOneFrameCostOneSaveAtTheNextFrame) {
     p->SetCoins(2);  // the same value still posts
     p->SetLevel(4);
     EXPECT_EQ(posts, 3);
-    EXPECT_EQ(store_->SaveCount(), 0);
+    EXPECT_FALSE(store_->HasKey("user.dat"));
     Frames(1);
-    EXPECT_EQ(store_->SaveCount(), 1);
     EXPECT_FALSE(p->needSave);
     EXPECT_EQ(SavedRecord().coins, 2);
     EXPECT_EQ(SavedRecord().level, 4);
+    ASSERT_TRUE(store_->Save());
     Frames(3);
+    EXPECT_FALSE(store_->IsDirty()) << "no further save without a change";
     EXPECT_EQ(store_->SaveCount(), 1);
 }
 
-TEST_F(ProfileTest, AFailedSaveIsTriedAgainNextFrame) {
+// The frame only hands the record to the store; a failing disk is the store's to retry.
+TEST_F(ProfileTest, AFailingDiskCostsTheFramesNothing) {
     Profile* p = Profile::Instance();
     store_->failSaves = true;
     engine::LogCapture log;
     p->SetCoins(30);
     Frames(3);
-    EXPECT_TRUE(p->needSave);
-    EXPECT_EQ(store_->FailedSaveCount(), 3);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Profile: \"user.dat\" was not saved; trying again next frame"),
-              1);
-    store_->failSaves = false;
-    Frames(1);
     EXPECT_FALSE(p->needSave);
     EXPECT_EQ(SavedRecord().coins, 30);
+    EXPECT_EQ(store_->FailedSaveCount(), 0) << "no frame wrote to the disk";
+    EXPECT_TRUE(store_->IsDirty());
+    EXPECT_TRUE(log.Lines().empty());
+    store_->failSaves = false;
+    ASSERT_TRUE(store_->Save());
+    EXPECT_EQ(std::get<std::string>(store_->Persisted().at("user.dat")), Saved());
 }
 
 TEST_F(ProfileTest, PauseSavesEvenWithoutChangesAndQuitRecordsFirstOpen) {
+    WithPrefsSystem();
     Profile* p = Profile::Instance();
     rt_->SetPaused(true);
     EXPECT_EQ(store_->SaveCount(), 1);
@@ -150,6 +155,7 @@ TEST_F(ProfileTest, PauseSavesEvenWithoutChangesAndQuitRecordsFirstOpen) {
 
     rt_->Quit();
     EXPECT_FALSE(SavedRecord().firstOpen);
+    EXPECT_EQ(store_->SaveCount(), 2) << "on disk before quit returns";
     EXPECT_EQ(Profile::Instance(), p);  // quit does not shut Profile down
     EXPECT_FALSE(Profile::IsShuttingDown());
 
@@ -163,14 +169,20 @@ TEST_F(ProfileTest, PauseSavesEvenWithoutChangesAndQuitRecordsFirstOpen) {
     EXPECT_FALSE(Profile::Instance()->FirstOpen());
 }
 
-TEST_F(ProfileTest, AFailedPauseSaveIsRetriedByTheFrame) {
+TEST_F(ProfileTest, AFailedPauseSaveStaysInTheStoreForTheNextWrite) {
+    WithPrefsSystem();
     Profile* p = Profile::Instance();
+    p->SetCoins(12);
     store_->failSaves = true;
     rt_->SetPaused(true);
-    EXPECT_TRUE(p->needSave);
+    EXPECT_EQ(store_->FailedSaveCount(), 1);
+    EXPECT_TRUE(store_->IsDirty());
     store_->failSaves = false;
-    Frames(1);
-    EXPECT_EQ(store_->SaveCount(), 1);
+    rt_->SetPaused(false);
+    rt_->SetPaused(true);
+    EXPECT_FALSE(store_->IsDirty());
+    EXPECT_EQ(std::get<std::string>(store_->Persisted().at("user.dat")), Saved());
+    EXPECT_EQ(SavedRecord().coins, 12);
 }
 
 TEST_F(ProfileTest, SkinProgressAndInit) {

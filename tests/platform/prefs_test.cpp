@@ -1,23 +1,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <bit>
 #include <cfloat>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log/log.h"
 #include "platform/prefs/file_preference_store.h"
 #include "platform/prefs/memory_preference_store.h"
 #include "platform/prefs/preferences.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::FilePreferenceStore;
@@ -29,21 +33,31 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class TempDir {
+// Holds the store's writes on the writing thread until opened (so a test can act while one is in
+// flight) and counts the writes that reached it.
+class WriteGate {
   public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vorplex_prefs_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+    void Enter() {
+        std::unique_lock lock(m_);
+        ++entered_;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return open_; });
     }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
+    void Open() {
+        std::lock_guard lock(m_);
+        open_ = true;
+        cv_.notify_all();
     }
-    const fs::path& Path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
+    void WaitEntered(int n) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return entered_ >= n; });
+    }
 
   private:
-    fs::path path_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool open_ = false;
+    int entered_ = 0;
 };
 
 std::string ReadText(const fs::path& file) {
@@ -133,11 +147,15 @@ TEST(PreferenceStore, WritesShortlyAfterAChangeAndAtPause) {
     s.Tick(10.0);
     s.SetInt("b", 2);
     s.Tick(10.2);
+    s.WaitForWrite();
     EXPECT_EQ(s.SaveCount(), 0);
     s.Tick(10.0 + PreferenceStore::SAVE_DELAY);
+    s.WaitForWrite();
     EXPECT_EQ(s.SaveCount(), 1) << "one write for the burst, timed from its first change";
     EXPECT_EQ(s.Persisted().size(), 2u);
+    EXPECT_FALSE(s.IsDirty());
     s.Tick(11.0);
+    s.WaitForWrite();
     EXPECT_EQ(s.SaveCount(), 1);
 
     s.SetInt("a", 1);
@@ -154,24 +172,109 @@ TEST(PreferenceStore, WritesShortlyAfterAChangeAndAtPause) {
     EXPECT_EQ(s.SaveCount(), 3) << "-0 is another float";
 }
 
-TEST(PreferenceStore, FailedWriteStaysUnsavedAndRetries) {
+// The frame hands the write over and goes on; what changes meanwhile goes out in one next write.
+TEST(PreferenceStore, WritesRunOffTheFrameAndChangesDuringOneCoalesce) {
+    WriteGate gate;
+    MemoryPreferenceStore s;
+    s.onWrite = [&] { gate.Enter(); };
+    s.SetInt("coins", 1);
+    s.Tick(0.0);
+    s.Tick(0.25);
+    gate.WaitEntered(1);  // the write is in flight and held
+
+    double now = 0.25;
+    for (int coins = 2; coins <= 9; ++coins) {
+        s.SetInt("coins", coins);
+        s.Tick(now += 0.25);  // would never return if a frame waited for the disk
+    }
+    EXPECT_EQ(s.SaveCount(), 0);
+    EXPECT_TRUE(s.IsDirty());
+
+    gate.Open();
+    s.WaitForWrite();
+    EXPECT_EQ(s.SaveCount(), 1);
+    EXPECT_EQ(std::get<int>(s.Persisted().at("coins")), 1) << "the write took the values of its start";
+    EXPECT_TRUE(s.IsDirty());
+
+    s.Tick(now += 0.25);  // the changes made meanwhile are old enough: one write for all eight
+    s.WaitForWrite();
+    EXPECT_EQ(s.SaveCount(), 2);
+    EXPECT_EQ(std::get<int>(s.Persisted().at("coins")), 9);
+    EXPECT_FALSE(s.IsDirty());
+}
+
+TEST(PreferenceStore, PauseAndQuitWaitUntilTheLastWriteIsDone) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "pause");
+        WriteGate gate;
+        MemoryPreferenceStore s;
+        s.onWrite = [&] { gate.Enter(); };
+        s.SetInt("coins", 1);
+        s.Tick(0.0);
+        s.Tick(0.25);
+        gate.WaitEntered(1);
+        s.SetInt("coins", 2);  // after the write in flight took its values
+
+        // The gate opens only once the flush has been called, so it meets a write in flight.
+        std::promise<void> flushing;
+        std::thread opener([&, started = flushing.get_future()]() mutable {
+            started.wait();
+            gate.Open();
+        });
+        flushing.set_value();
+        quit ? s.OnQuit() : s.OnPause();
+        opener.join();
+
+        EXPECT_EQ(s.SaveCount(), 2) << "the write in flight, then the newer values";
+        EXPECT_EQ(std::get<int>(s.Persisted().at("coins")), 2);
+        EXPECT_FALSE(s.IsDirty());
+    }
+}
+
+TEST(PreferenceStore, FailedWritesRetryWithABackOff) {
     MemoryPreferenceStore s(engine::PrefMap{{"coins", 1}});
     EXPECT_EQ(s.GetInt("coins"), 1);
     s.failSaves = true;
     s.SetInt("coins", 2);
-    EXPECT_FALSE(s.Save());
-    EXPECT_TRUE(s.IsDirty());
 
-    s.Tick(0.0);
-    s.Tick(0.3);
-    EXPECT_EQ(s.FailedSaveCount(), 2);
-    s.Tick(0.4);
-    EXPECT_EQ(s.FailedSaveCount(), 2) << "a retry waits another delay, not every frame";
+    // A frame every 1/8 s (exact in binary, so no rounding at the thresholds) for 50 s.
+    std::vector<double> attempts;
+    for (int frame = 0; frame <= 400; ++frame) {
+        const double now = frame * 0.125;
+        const int before = s.FailedSaveCount();
+        s.Tick(now);
+        s.WaitForWrite();
+        if (s.FailedSaveCount() > before) attempts.push_back(now);
+    }
+    // The first write after SAVE_DELAY; after n failures the wait, counted from the frame that
+    // learns of the failure, doubles from 0.5 s up to MAX_RETRY_DELAY (16 s).
+    EXPECT_EQ(attempts, (std::vector<double>{0.25, 0.875, 2.0, 4.125, 8.25, 16.375, 32.5, 48.625}));
+    EXPECT_EQ(s.FailedWritesInARow(), 8);
+    EXPECT_TRUE(s.IsDirty()) << "the data stays unsaved";
 
+    // Pause does not wait out the back-off; a success ends the streak.
     s.failSaves = false;
-    s.Tick(0.6);
+    s.OnPause();
     EXPECT_FALSE(s.IsDirty());
     EXPECT_EQ(std::get<int>(s.Persisted().at("coins")), 2);
+    EXPECT_EQ(s.FailedWritesInARow(), 0);
+    s.SetInt("coins", 3);
+    s.Tick(60.0);
+    s.Tick(60.0 + PreferenceStore::SAVE_DELAY);
+    s.WaitForWrite();
+    EXPECT_EQ(std::get<int>(s.Persisted().at("coins")), 3) << "the next change waits SAVE_DELAY again";
+
+    // A failing Save() counts as well: the next frame waits the longer delay.
+    s.failSaves = true;
+    s.SetInt("coins", 4);
+    EXPECT_FALSE(s.Save());
+    s.Tick(70.0);
+    s.Tick(70.25);
+    s.WaitForWrite();
+    EXPECT_EQ(s.FailedSaveCount(), 9) << "not yet: the first retry waits 0.5 s";
+    s.Tick(70.5);
+    s.WaitForWrite();
+    EXPECT_EQ(s.FailedSaveCount(), 10);
 }
 
 // ---- the file store ----------------------------------------------------------------------------
@@ -238,9 +341,11 @@ TEST(FilePreferenceStore, FailedWriteLeavesTheOldFileAndRetries) {
         EXPECT_FALSE(s.Save());
         EXPECT_TRUE(s.IsDirty());
         EXPECT_EQ(CoinsIn(dir / "prefs.json"), 1);
-        s.Tick(0.0);
-        s.Tick(1.0);
-        s.Tick(2.0);
+        for (double now : {0.0, 1.0, 2.0, 3.0}) {
+            s.Tick(now);
+            s.WaitForWrite();
+        }
+        EXPECT_EQ(s.FailedWritesInARow(), 3);
         EXPECT_EQ(Count(log, LogLevel::Error), 1) << "one error per failure streak";
         EXPECT_THAT(log.Lines().at(0).text, HasSubstr((dir / "prefs.json").string()));
         EXPECT_EQ(CoinsIn(dir / "prefs.json"), 1);
@@ -249,8 +354,11 @@ TEST(FilePreferenceStore, FailedWriteLeavesTheOldFileAndRetries) {
         }
 
         fs::remove_all(dir / c.blocked);
-        s.Tick(3.0);
+        s.Tick(4.0);
+        s.Tick(6.0);  // two seconds after the third failure
+        s.WaitForWrite();
         EXPECT_FALSE(s.IsDirty());
+        EXPECT_TRUE(log.Contains("saved after 3 failed attempts"));
         EXPECT_EQ(CoinsIn(dir / "prefs.json"), 2);
         EXPECT_EQ(CoinsIn(dir / "prefs.json.bak"), 1) << "the previous good file is the backup";
         EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
@@ -289,7 +397,63 @@ TEST(FilePreferenceStore, DamagedFileIsSetAsideAndBackupLoaded) {
     }
 }
 
-TEST(FilePreferenceStore, KilledBetweenRenamesLoadsTheBackup) {
+// A kill at any moment of a write: the next start loads the last completed save, or the new one once
+// it has replaced prefs.json, and a later write completes normally over what was left.
+TEST(FilePreferenceStore, AWriteStoppedAtAnyStepLeavesACompleteSave) {
+    using Step = FilePreferenceStore::WriteStep;
+    const struct {
+        const char* what;
+        int earlierSaves;  // completed saves before the stopped one (coins 1, 2, ...)
+        Step stop;
+        const char* cut;  // the file being written when the kill came, left half written
+        int loads;        // coins the next start sees (-1: nothing)
+    } cases[] = {
+        {"temporary file half written", 2, Step::TempWritten, "prefs.json.tmp", 2},
+        {"temporary file written", 2, Step::TempWritten, nullptr, 2},
+        {"backup half copied", 2, Step::BackupKept, "prefs.json.bak", 2},
+        {"backup kept", 2, Step::BackupKept, nullptr, 2},
+        {"replaced", 2, Step::Replaced, nullptr, 9},
+        {"folder synced", 2, Step::FolderSynced, nullptr, 9},
+        {"first save, temporary file written", 0, Step::TempWritten, nullptr, -1},
+        {"first save, replaced", 0, Step::Replaced, nullptr, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        FilePreferenceStore s(dir.Path());
+        for (int coins = 1; coins <= c.earlierSaves; ++coins) {
+            s.SetInt("coins", coins);
+            ASSERT_TRUE(s.Save());
+        }
+        s.afterStep = [&](Step step) {
+            if (step != c.stop) return true;
+            if (c.cut) fs::resize_file(dir / c.cut, fs::file_size(dir / c.cut) / 2);
+            return false;
+        };
+        s.SetInt("coins", 9);
+        EXPECT_FALSE(s.Save()) << "stopped";
+
+        {
+            LogCapture log;
+            FilePreferenceStore next(dir.Path());
+            EXPECT_EQ(next.GetInt("coins", -1), c.loads);
+            EXPECT_EQ(Count(log, LogLevel::Warning), 0) << "prefs.json itself was whole, or not there yet";
+            EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
+        }
+
+        s.afterStep = nullptr;
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(FilePreferenceStore(dir.Path()).GetInt("coins"), 9);
+        // The backup is the file that write replaced: what the stopped one had left.
+        if (c.loads < 0)
+            EXPECT_FALSE(fs::exists(s.BackupPath()));
+        else
+            EXPECT_EQ(CoinsIn(s.BackupPath()), c.loads);
+        EXPECT_FALSE(fs::exists(s.TempPath()));
+    }
+}
+
+TEST(FilePreferenceStore, MissingFileLoadsTheBackup) {
     TempDir dir;
     WriteText(dir / "prefs.json.bak", "{\"coins\": 4}");
     LogCapture log;

@@ -66,7 +66,7 @@ PrefMap ToValues(const PrefsJson& object, const fs::path& file) {
     return values;
 }
 
-std::string Serialize(const PrefMap& values, const fs::path& file) {
+std::string Serialize(const PrefMap& values, const fs::path& file, std::vector<LogLine>& log) {
     PrefsJson object = PrefsJson::object();
     for (const auto& [key, value] : values) {
         if (const float* f = std::get_if<float>(&value))
@@ -77,8 +77,10 @@ std::string Serialize(const PrefMap& values, const fs::path& file) {
     try {
         return object.dump(2) + "\n";
     } catch (const PrefsJson::type_error&) {
-        Log::Warningf("Prefs: {}: a string is not valid UTF-8; its bad bytes are written as U+FFFD",
-                      file.string());
+        log.push_back(
+            {LogLevel::Warning,
+             fmt::format("Prefs: {}: a string is not valid UTF-8; its bad bytes are written as U+FFFD",
+                         file.string())});
         return object.dump(2, ' ', false, nlohmann::detail::error_handler_t::replace) + "\n";
     }
 }
@@ -91,6 +93,32 @@ bool MoveAside(const fs::path& file, fs::path& target, std::error_code& ec) {
         target = base + "-" + std::to_string(n);
     fs::rename(file, target, ec);
     return !ec;
+}
+
+// Creates or truncates `file` with `text`, synced to the disk before it is closed.
+bool WriteSynced(const fs::path& file, const std::string& text, std::string& error) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        error = fmt::format("{}: {}", file.string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+              ::fsync(::fileno(f)) == 0;
+    int err = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) error = fmt::format("{}: {}", file.string(), std::strerror(err));
+    return ok;
+}
+
+bool SyncFile(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 // Makes the renames durable; a filesystem that refuses to sync folders still has the file in place.
@@ -111,7 +139,7 @@ FilePreferenceStore::FilePreferenceStore(const fs::path& dataDir)
 }
 
 FilePreferenceStore::~FilePreferenceStore() {
-    if (IsDirty()) Save();
+    Save();  // flushes unsaved changes and lets a write in flight finish before the members go
 }
 
 void FilePreferenceStore::Load() {
@@ -145,19 +173,27 @@ void FilePreferenceStore::SetAside(const fs::path& file, const std::string& why)
     setAsidePending_.push_back(file);
 }
 
-bool FilePreferenceStore::Write(const PrefMap& values) {
+bool FilePreferenceStore::Write(const PrefMap& values, std::vector<LogLine>& log) {
     std::string error;
-    if (!WriteAtomically(Serialize(values, path_), error)) {
-        if (failedWrites_++ == 0) Log::Errorf("Prefs: {}: cannot save: {}", path_.string(), error);
+    if (!WriteAtomically(Serialize(values, path_, log), error, log)) {
+        if (failedWrites_++ == 0)
+            log.push_back(
+                {LogLevel::Error, fmt::format("Prefs: {}: cannot save: {}", path_.string(), error)});
         return false;
     }
     if (failedWrites_ > 0)
-        Log::Infof("Prefs: {}: saved after {} failed attempts", path_.string(), failedWrites_);
+        log.push_back({LogLevel::Info, fmt::format("Prefs: {}: saved after {} failed attempts",
+                                                   path_.string(), failedWrites_)});
     failedWrites_ = 0;
     return true;
 }
 
-bool FilePreferenceStore::WriteAtomically(const std::string& text, std::string& error) {
+bool FilePreferenceStore::Reached(WriteStep step) const {
+    return !afterStep || afterStep(step);
+}
+
+bool FilePreferenceStore::WriteAtomically(const std::string& text, std::string& error,
+                                          std::vector<LogLine>& log) {
     while (!setAsidePending_.empty()) {
         const fs::path& file = setAsidePending_.back();
         fs::path target;
@@ -166,46 +202,44 @@ bool FilePreferenceStore::WriteAtomically(const std::string& text, std::string& 
             error = fmt::format("cannot move the damaged {} aside: {}", file.string(), ec.message());
             return false;
         }
-        Log::Warningf("Prefs: {}: kept as {}", file.string(), target.string());
+        log.push_back(
+            {LogLevel::Warning, fmt::format("Prefs: {}: kept as {}", file.string(), target.string())});
         setAsidePending_.pop_back();
     }
 
+    // 1. The new text, complete and synced, under the temporary name (which loading ignores).
     std::error_code ec;
-    std::FILE* f = std::fopen(tmpPath_.c_str(), "wb");
-    if (!f) {
-        error = fmt::format("{}: {}", tmpPath_.string(), std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-              ::fsync(::fileno(f)) == 0;
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        error = fmt::format("{}: {}", tmpPath_.string(), std::strerror(err));
+    if (!WriteSynced(tmpPath_, text, error)) {
         fs::remove(tmpPath_, ec);
         return false;
     }
+    if (!Reached(WriteStep::TempWritten)) return false;
 
+    // 2. The backup becomes a synced copy of the current file. A copy, not a hard link: a link
+    // shares the file's blocks, so damage done to prefs.json in place would reach the backup too.
+    // prefs.json is untouched throughout, so a kill here still loads the last completed save.
     if (fs::exists(fs::symlink_status(path_, ec))) {
-        fs::rename(path_, bakPath_, ec);
-        if (ec) {
-            error = fmt::format("{}: {}", bakPath_.string(), ec.message());
+        fs::copy_file(path_, bakPath_, fs::copy_options::overwrite_existing, ec);
+        if (ec || !SyncFile(bakPath_)) {
+            error = fmt::format("{}: {}", bakPath_.string(), ec ? ec.message() : std::strerror(errno));
             fs::remove(tmpPath_, ec);
             return false;
         }
+        if (!Reached(WriteStep::BackupKept)) return false;
     }
+
+    // 3. One rename replaces prefs.json: a kill sees the old file or the new one, never neither.
     fs::rename(tmpPath_, path_, ec);
     if (ec) {
-        // prefs.json is now only in the backup, which the next open loads.
         error = fmt::format("{}: {}", path_.string(), ec.message());
         fs::remove(tmpPath_, ec);
         return false;
     }
+    if (!Reached(WriteStep::Replaced)) return false;
+
+    // 4. The folder, so the new names survive a power cut too.
     SyncFolder(dir_);
-    return true;
+    return Reached(WriteStep::FolderSynced);
 }
 
 }  // namespace engine

@@ -5,7 +5,12 @@ namespace engine {
 MemoryPreferenceStore::MemoryPreferenceStore(PrefMap persisted)
     : PreferenceStore(persisted), persisted_(std::move(persisted)) {}
 
-bool MemoryPreferenceStore::Write(const PrefMap& values) {
+MemoryPreferenceStore::~MemoryPreferenceStore() {
+    WaitForWrite();
+}
+
+bool MemoryPreferenceStore::Write(const PrefMap& values, std::vector<LogLine>&) {
+    if (onWrite) onWrite();
     if (failSaves) {
         ++failedSaveCount_;
         return false;

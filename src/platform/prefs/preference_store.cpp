@@ -1,10 +1,12 @@
 #include "platform/prefs/preference_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "platform/log/log.h"
+#include "platform/prefs/save_worker.h"
 
 namespace engine {
 namespace {
@@ -79,21 +81,64 @@ void PreferenceStore::Replace(PrefMap values, bool dirty) {
     dirtySince_.reset();
 }
 
+PreferenceStore::PreferenceStore() = default;
+PreferenceStore::PreferenceStore(PrefMap initial) : values_(std::move(initial)) {}
+PreferenceStore::~PreferenceStore() = default;
+
 bool PreferenceStore::Save() {
+    WaitForWrite();
     if (!dirty_) return true;
-    if (!Write(values_)) return false;
-    dirty_ = false;
-    dirtySince_.reset();
-    return true;
+    StartWrite();
+    WaitForWrite();
+    return !dirty_;
 }
 
 void PreferenceStore::Tick(double realNow) {
+    if (writing_) {
+        if (std::optional<bool> ok = worker_->Poll()) Finish(*ok);
+    }
     if (!dirty_) return;
     // A clock that went backwards (a restarted test clock) restarts the wait instead of stalling it.
     if (!dirtySince_ || realNow < *dirtySince_) dirtySince_ = realNow;
-    if (realNow - *dirtySince_ < SAVE_DELAY) return;
-    // A failed write retries after another delay rather than every frame.
-    if (!Save()) dirtySince_ = realNow;
+    // Changes made during a write wait for it, then go out together in the next one.
+    if (writing_ || realNow - *dirtySince_ < RetryDelay()) return;
+    StartWrite();
+}
+
+void PreferenceStore::WaitForWrite() {
+    if (writing_) Finish(worker_->Wait());
+}
+
+void PreferenceStore::StartWrite() {
+    if (!worker_) worker_ = std::make_unique<SaveWorker>([this] { return Write(snapshot_, writeLog_); });
+    snapshot_ = values_;  // reuses the last snapshot's nodes where it can
+    writeLog_.clear();
+    dirty_ = false;
+    dirtySince_.reset();
+    writing_ = true;
+    worker_->Start();
+}
+
+void PreferenceStore::Finish(bool ok) {
+    writing_ = false;
+    for (const LogLine& line : writeLog_)
+        Log::Write(line.level, line.text);
+    writeLog_.clear();
+    if (ok) {
+        failures_ = 0;
+        return;
+    }
+    // The values still hold what failed (or newer): unsaved again, retried after a longer wait.
+    ++failures_;
+    dirty_ = true;
+    dirtySince_.reset();
+}
+
+double PreferenceStore::RetryDelay() const {
+    double delay = SAVE_DELAY;
+    for (int n = 0; n < failures_ && delay < MAX_RETRY_DELAY; ++n)
+        delay *= 2.0;
+    return std::min(delay, MAX_RETRY_DELAY);
 }
 
 }  // namespace engine
