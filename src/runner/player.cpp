@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "core/scene_master.h"
+#include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/tweens.h"
@@ -35,6 +37,7 @@ glm::vec3 RandomInsideUnitSphere() {
 }  // namespace
 
 void Player::Visit(engine::FieldVisitor& v) {
+    v.Field("animator", animator);
     v.Field("splineController", splineController);
     v.Field("skinnedMeshes", skinnedMeshes);
     v.Field("head", head);
@@ -43,6 +46,11 @@ void Player::Visit(engine::FieldVisitor& v) {
 void Player::OnCreate() {
     engine::GameObject* parent = gameObject()->Parent();
     capsule = parent ? parent->GetComponentInParent<engine::CharacterController>() : nullptr;
+    // The head rides in the top of the capsule: it must never block its own runner.
+    if (capsule && head) {
+        const int a = capsule->gameObject()->Layer(), b = head->gameObject()->Layer();
+        if (a != b) engine::Physics::IgnoreLayerCollision(a, b);
+    }
 }
 
 void Player::OnStart() {
@@ -50,7 +58,7 @@ void Player::OnStart() {
     if (!splineController) missing += " splineController";
     if (!head) missing += " head";
     if (!capsule) missing += " capsule";
-    if (!animator.GetObject()) missing += " animator";
+    if (!animator) missing += " animator";
     if (!missing.empty()) engine::Log::Warningf("Player: {}: missing{}", gameObject()->Path(), missing);
 }
 
@@ -148,7 +156,7 @@ engine::Rigidbody* Player::Head() const {
 }
 
 engine::Animator* Player::Animator() const {
-    return nullptr;
+    return animator.Get();
 }
 
 float Player::FirstMorphWeight() const {
@@ -161,4 +169,6 @@ void Player::SetMorphWeights(float value) {
         if (engine::SkinnedMeshRenderer* m = skinnedMeshes[i]) m->SetBlendShapeWeight(0, value);
 }
 
-void Player::Trigger(const char*) {}
+void Player::Trigger(const char* name) {
+    if (engine::Animator* a = animator.Get()) a->SetTrigger(name);
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/sound_manager.h"
 #include "platform/engine/game_object.h"
@@ -30,23 +31,6 @@ constexpr float kDragScale = 2.2f;
 constexpr float kTurnSmoothTime = 0.3f;
 constexpr float kRadToDeg = 57.29578f;
 
-// Critically damped spring toward target, no speed limit.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    // Never overshoot the target.
-    if ((target - current > 0.0f) == (out > target)) {
-        out = target;
-        velocity = dt > 0.0f ? (out - target) / dt : 0.0f;
-    }
-    return out;
-}
 }  // namespace
 
 void PlayerController::Visit(engine::FieldVisitor& v) {
@@ -139,7 +123,7 @@ void PlayerController::DoControl() {
     float d = targetAngle - c;
     d = std::clamp(d - 360.0f * std::floor(d / 360.0f), 0.0f, 360.0f);
     if (d > 180.0f) d -= 360.0f;
-    angle = SmoothDamp(c, c + d, turnVelocity, kTurnSmoothTime, dt);
+    angle = engine::SmoothDamp(c, c + d, turnVelocity, kTurnSmoothTime, std::numeric_limits<float>::infinity(), dt);
     t->SetRotation(engine::EulerDegrees({0.0f, angle, 0.0f}));
 
     // 8. Jump clock and landing.
