@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/tweens.h"
+#include "runner/calculation.h"
 #include "runner/finish_line.h"
 #include "runner/player_controller.h"
 #include "runner/spline_controller.h"
@@ -22,9 +23,10 @@
 ENGINE_REGISTER_COMPONENT(Player, "Player");
 
 namespace {
-// The new value in hundredths, or nothing (error logged).
-std::optional<float> Apply(float, const std::string&) {
-    return std::nullopt;
+// The new size value, or nothing (the evaluator's error logged).
+std::optional<float> Evaluate(const CalculationResult& r) {
+    if (!r.value) engine::Log::Errorf("Player: {}", r.error);
+    return r.value;
 }
 
 glm::vec3 RandomInsideUnitSphere() {
@@ -64,7 +66,7 @@ void Player::OnStart() {
 
 void Player::CalculateTall(const std::string& calculation) {
     if (calculation.empty()) return;
-    const std::optional<float> v = Apply(tall, calculation);
+    const std::optional<float> v = Evaluate(CalculateTallValue(tall, calculation));
     if (!v) return;
     tall = *v;
     UpdateTall(tall * 1.2f - 0.2f);
@@ -72,7 +74,7 @@ void Player::CalculateTall(const std::string& calculation) {
 
 void Player::CalculateWeight(const std::string& calculation) {
     if (calculation.empty()) return;
-    const std::optional<float> v = Apply(weight, calculation);
+    const std::optional<float> v = Evaluate(CalculateWeightValue(weight, calculation));
     if (!v) return;
     weight = *v;
     UpdateWeight(weight * 120.0f - 20.0f);
@@ -84,7 +86,12 @@ void Player::UpdateTall(float newTall) {
     tallTween.Kill();
     tallTween = engine::Tweens::Float(from, newTall, tweenTime,
                                       [this](float value) {
-                                          if (SplineController* r = splineController.Get()) r->tall = value;
+                                          // Applied at once, so the capsule fit on completion reads
+                                          // the head where this value puts it.
+                                          if (SplineController* r = splineController.Get()) {
+                                              r->tall = value;
+                                              r->Apply();
+                                          }
                                       })
                     .SetTarget(this)
                     .OnComplete([this] {

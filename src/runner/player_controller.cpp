@@ -123,7 +123,8 @@ void PlayerController::DoControl() {
     float d = targetAngle - c;
     d = std::clamp(d - 360.0f * std::floor(d / 360.0f), 0.0f, 360.0f);
     if (d > 180.0f) d -= 360.0f;
-    angle = engine::SmoothDamp(c, c + d, turnVelocity, kTurnSmoothTime, std::numeric_limits<float>::infinity(), dt);
+    angle = engine::SmoothDamp(c, c + d, turnVelocity, kTurnSmoothTime,
+                               std::numeric_limits<float>::infinity(), dt);
     t->SetRotation(engine::EulerDegrees({0.0f, angle, 0.0f}));
 
     // 8. Jump clock and landing.

@@ -13,7 +13,8 @@ void RunAnimationLink::OnStart() {
     player_ = gameObject()->GetComponentInChildren<Player>();
     PlayerController* pc = gameObject()->GetComponentInParent<PlayerController>();
     if (!player_ || !pc) {
-        engine::Log::Warningf("RunAnimationLink: {}: needs a PlayerController and a Player", gameObject()->Path());
+        engine::Log::Warningf("RunAnimationLink: {}: needs a PlayerController and a Player",
+                              gameObject()->Path());
         return;
     }
     // The controller may outlive this link: the listeners hold a weak handle.
