@@ -50,6 +50,11 @@ constexpr void AddSmall(U256& a, uint64_t v) {
 }
 
 uint64_t DivSmall(U256& a, uint64_t d) {
+    if ((a.w[1] | a.w[2] | a.w[3]) == 0) {  // the usual case, without 128-bit division
+        const uint64_t rem = a.w[0] % d;
+        a.w[0] /= d;
+        return rem;
+    }
     u128 rem = 0;
     for (int i = 3; i >= 0; --i) {
         const u128 cur = (rem << 64) | a.w[i];
@@ -202,6 +207,8 @@ Decimal Decimal::FromInt(int64_t v) {
 }
 
 bool Decimal::Parse(const char* first, const char* last, Decimal& out) {
+    uint64_t small = 0;  // the digits while they fit in 64 bits, then c
+    bool wide = false;
     U256 c;
     int whole = 0, scale = 0;
     bool fraction = false, sticky = false;
@@ -212,7 +219,7 @@ bool Decimal::Parse(const char* first, const char* last, Decimal& out) {
         }
         const uint64_t digit = static_cast<uint64_t>(*p - '0');
         if (!fraction) {
-            if (::engine::IsZero(c) && digit == 0) continue;
+            if (!wide && small == 0 && digit == 0) continue;
             if (++whole > MAX_DIGITS) return false;
         } else if (scale >= 40) {  // well past the 28 places kept: only whether anything is lost counts
             sticky |= digit != 0;
@@ -220,10 +227,18 @@ bool Decimal::Parse(const char* first, const char* last, Decimal& out) {
         } else {
             ++scale;
         }
+        if (!wide && small < POW10_64[18]) {
+            small = small * 10 + digit;
+            continue;
+        }
+        if (!wide) {
+            c = FromU128(small);
+            wide = true;
+        }
         MulSmall(c, 10);
         AddSmall(c, digit);
     }
-    return DecimalAccess::Fit(c, scale, false, sticky, out) == Status::Ok;
+    return DecimalAccess::Fit(wide ? c : FromU128(small), scale, false, sticky, out) == Status::Ok;
 }
 
 Decimal Decimal::Negated() const {
