@@ -13,7 +13,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Animator, "Animator");
 
 void Animator::OnCreate() {
-    if (ctrl_ || controller.is_null()) return;
+    if (ctrl_ || controller.is_null() || (controller.is_string() && controller.get<std::string>().empty()))
+        return;
     if (controller.is_string()) {
         SetController(Resources::Load<AnimatorController>(controller.get<std::string>()));
     } else if (controller.is_object()) {

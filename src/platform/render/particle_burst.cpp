@@ -74,6 +74,10 @@ void ParticleBurst::OnDisable() {
     listed_ = false;
 }
 
+ParticleBurst::~ParticleBurst() {
+    if (listed_) OnDisable();  // freed without being switched off (a runtime torn down whole)
+}
+
 void ParticleBurst::OnStart() {
     if (playOnStart) Play();
 }

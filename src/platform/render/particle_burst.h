@@ -37,6 +37,7 @@ class ParticleBurst : public Behaviour {
 
     static constexpr int MAX_COUNT = 4096;
 
+    ~ParticleBurst() override;
     void Visit(FieldVisitor& v) override;
     void OnCreate() override;
     void OnEnable() override;
