@@ -1,0 +1,55 @@
+#include "runner/track_contact.h"
+
+#include <string>
+
+#include "core/game_const.h"
+#include "core/sound_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "runner/player.h"
+#include "runner/run_stats.h"
+
+namespace TrackContact {
+
+bool IsRunner(const engine::Collider& other) {
+    const std::string& tag = GameConst::Data().playertag;
+    return !tag.empty() && other.gameObject()->CompareTag(tag);
+}
+
+Player* FindPlayer(const engine::Collider& other) {
+    return other.gameObject()->GetComponentInChildren<Player>();
+}
+
+void Play(const char* key) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(key, 1.0f);
+}
+
+void Show(engine::GameObject* part, bool on) {
+    if (part) part->SetActive(on);
+}
+
+void WarnMissing(const engine::Component& self, std::initializer_list<std::pair<const char*, bool>> parts) {
+    std::string missing;
+    for (const auto& [name, present] : parts) {
+        if (present) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += name;
+    }
+    if (!missing.empty())
+        engine::Log::Warningf("{}: {}: missing {}; it still works without", self.TypeName(),
+                              self.gameObject()->Path(), missing);
+}
+
+void BreakOff(engine::GameObject& piece) {
+    const GameConst& c = GameConst::Data();
+    engine::Physics::IgnoreLayerCollision(c.brokenLayer, c.playerLayer);
+    piece.SetLayer(c.brokenLayer);
+}
+
+void Taken(std::string_view type) {
+    RunStats::Taken(type);
+}
+
+}  // namespace TrackContact
