@@ -24,7 +24,7 @@ void Bomb::OnTriggerEnter(engine::Collider& other) {
     if (!TrackContact::IsRunner(other) || (col && !col->Enabled())) return;
     if (col) col->SetEnabled(false);
     TrackContact::Show(model.Get(), false);
-    TrackContact::Show(fx.Get(), true);
+    TrackContact::PlayEffect(fx.Get());
     TrackContact::Taken("Bomb");
     Player* player = TrackContact::FindPlayer(other);
     if (!player) return;

@@ -28,7 +28,7 @@ void Gem::OnTriggerEnter(engine::Collider& other) {
     Earned += VALUE;
     if (col) col->SetEnabled(false);
     TrackContact::Show(model.Get(), false);
-    TrackContact::Show(fx.Get(), true);
+    TrackContact::PlayEffect(fx.Get());
     TrackContact::Play("collect");
     TrackContact::Taken("Gem");
 }

@@ -25,7 +25,7 @@ void Scaler::OnTriggerEnter(engine::Collider& other) {
     if (!TrackContact::IsRunner(other) || (col && !col->Enabled())) return;
     if (col) col->SetEnabled(false);
     TrackContact::Show(model.Get(), false);
-    TrackContact::Show(fx.Get(), true);
+    TrackContact::PlayEffect(fx.Get());
     TrackContact::Taken("Scaler");
     Player* player = TrackContact::FindPlayer(other);
     if (!player) return;

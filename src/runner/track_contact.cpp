@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/render/particle_burst.h"
 #include "runner/player.h"
 #include "runner/run_stats.h"
 
@@ -28,6 +29,13 @@ void Play(const char* key) {
 
 void Show(engine::GameObject* part, bool on) {
     if (part) part->SetActive(on);
+}
+
+void PlayEffect(engine::GameObject* fx) {
+    if (!fx) return;
+    fx->SetActive(true);
+    for (engine::ParticleBurst* burst : fx->GetComponentsInChildren<engine::ParticleBurst>())
+        burst->Play();
 }
 
 void WarnMissing(const engine::Component& self, std::initializer_list<std::pair<const char*, bool>> parts) {

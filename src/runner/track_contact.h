@@ -23,6 +23,8 @@ Player* FindPlayer(const engine::Collider& other);
 void Play(const char* key);
 // Shows or hides an optional part.
 void Show(engine::GameObject* part, bool on);
+// Shows an effect and plays every particle burst in it from where it stands now.
+void PlayEffect(engine::GameObject* fx);
 // One warning naming every part (name, present) that is missing; nothing when all are there.
 void WarnMissing(const engine::Component& self, std::initializer_list<std::pair<const char*, bool>> parts);
 // What has broken off (fallen barriers, cut-off pieces) lies on GameConst's broken layer and

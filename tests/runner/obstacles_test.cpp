@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_burst.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "runner/barrier.h"
 #include "runner/bomb.h"
@@ -123,6 +124,8 @@ TEST_F(ObstaclesTest, BombBlowsUpAndCostsBothSizes) {
     EXPECT_FLOAT_EQ(Body()->Tall(), 0.4f);
     EXPECT_FALSE(Find("Bomb/Model")->ActiveSelf());
     EXPECT_TRUE(Find("Bomb/Fx")->ActiveSelf());
+    for (const char* part : {"Bomb/Fx/Fire", "Bomb/Fx/Smoke"})
+        EXPECT_TRUE(Get<engine::ParticleBurst>(part)->IsPlaying()) << part;
     EXPECT_FALSE(Get<Bomb>("Bomb")->col->Enabled());
     RunTo(0);
     EXPECT_EQ(Played(), Keys{"explosion"});
