@@ -15,9 +15,9 @@ class GameConst : public engine::Asset {
     int elementLayer = 0;  // a layer mask: bit i is layer i
 
     void Visit(engine::FieldVisitor& v) override {
-        v.Field("playerLayer", playerLayer);
-        v.Field("brokenLayer", brokenLayer);
-        v.Field("ragdollLayer", ragdollLayer);
+        v.Field("playerLayer", playerLayer, 0, 31);
+        v.Field("brokenLayer", brokenLayer, 0, 31);
+        v.Field("ragdollLayer", ragdollLayer, 0, 31);
         v.Field("playertag", playertag);
         v.Field("elementLayer", elementLayer);
     }

@@ -40,6 +40,14 @@ class FieldVisitor {
     virtual void Reference(const char* name, RefBase& ref, const RefType& type) = 0;
     virtual void ReferenceList(const char* name, std::vector<RefBase>& refs, const RefType& type) = 0;
 
+    // A number a file must give within [min, max] (layers, counts, sizes); only readers check.
+    void Field(const char* name, int& v, int min, int max) { InRange(name, v, min, max); }
+    void Field(const char* name, float& v, float min, float max) { InRange(name, v, min, max); }
+    // Free-form data with its structure checked when the file is read, not when the component
+    // starts: check returns false with why in error. Only readers check.
+    using JsonCheck = bool (*)(const nlohmann::json& value, std::string& error);
+    void Field(const char* name, nlohmann::json& v, JsonCheck check) { Checked(name, v, check); }
+
     template <class E>
     requires std::is_enum_v<E>
     void Field(const char* name, E& e) {
@@ -55,13 +63,27 @@ class FieldVisitor {
     void Field(const char* name, RefList<T>& r) {
         ReferenceList(name, r.items, RefTypeOf<T>());
     }
-    // Any value nlohmann can convert (small structs with to_json/from_json).
+    // Any value nlohmann can convert (small structs with to_json/from_json); a file's value that
+    // does not convert is refused like any other bad field.
     template <class T>
     requires(!std::is_enum_v<T>) void Value(const char* name, T& v) {
         nlohmann::json j = v;
-        Field(name, j);
+        Checked(name, j, [](const nlohmann::json& x, std::string& error) {
+            try {
+                (void)x.get<T>();
+                return true;
+            } catch (const nlohmann::json::exception& e) {
+                error = e.what();
+                return false;
+            }
+        });
         v = j.get<T>();
     }
+
+  protected:
+    virtual void InRange(const char* name, int& v, int, int) { Field(name, v); }
+    virtual void InRange(const char* name, float& v, float, float) { Field(name, v); }
+    virtual void Checked(const char* name, nlohmann::json& v, JsonCheck) { Field(name, v); }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // reading of plain values that scene files, prefab overrides and configuration assets share.
 // Fields missing from the object keep their values; what each reader does with a bad value
 // and with references is its own.
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -40,6 +41,18 @@ class JsonFieldReader : public FieldVisitor {
   protected:
     virtual void Fail(const char* name, const std::string& error) = 0;
 
+    void InRange(const char* n, int& v, int min, int max) override { Ranged(n, v, min, max); }
+    void InRange(const char* n, float& v, float min, float max) override { Ranged(n, v, min, max); }
+    void Checked(const char* n, nlohmann::json& v, JsonCheck check) override {
+        std::string err;
+        if (const nlohmann::json* j = Take(n)) {
+            if (check(*j, err))
+                v = *j;
+            else
+                Fail(n, err);
+        }
+    }
+
     const nlohmann::json* Take(const char* n) {
         seen.insert(n);
         auto it = fields_.find(n);
@@ -51,6 +64,19 @@ class JsonFieldReader : public FieldVisitor {
     void Simple(const char* n, T& v) {
         std::string err;
         if (const nlohmann::json* j = Take(n); j && !json_values::Read(*j, v, err)) Fail(n, err);
+    }
+    template <class T>
+    void Ranged(const char* n, T& v, T min, T max) {
+        std::string err;
+        T read = v;
+        if (const nlohmann::json* j = Take(n); j && json_values::Read(*j, read, err)) {
+            if (read >= min && read <= max)
+                v = read;
+            else
+                Fail(n, fmt::format("expected {} to {}", min, max));
+        } else if (j) {
+            Fail(n, err);
+        }
     }
     template <class T>
     void List(const char* n, std::vector<T>& v) {

@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
+
+#include "platform/engine/asset_json.h"
 
 namespace engine::json_values {
 
@@ -29,6 +32,10 @@ template <class T>
 bool ReadList(const nlohmann::json& j, std::vector<T>& out, std::string& error) {
     if (!j.is_array()) {
         error = "expected an array";
+        return false;
+    }
+    if (j.size() > asset_json::kMaxListEntries) {
+        error = asset_json::TooManyEntries(j.size());
         return false;
     }
     std::vector<T> tmp(j.size());

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "platform/engine/asset_json.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/json_field_reader.h"
@@ -52,6 +53,10 @@ class SceneFieldReader : public JsonFieldReader {
         const json* j = Take(n);
         if (!j) return;
         if (!j->is_array()) return b_.Error(where_ + "." + n, "expected an array of references");
+        if (j->size() > asset_json::kMaxListEntries)
+            return b_.Error(where_ + "." + n, asset_json::TooManyEntries(j->size()));
+        if (!b_.refLists_.insert(&refs).second)
+            return b_.Error(where_ + "." + n, "reference list given twice in one file");
         refs.assign(j->size(), RefBase());
         for (size_t i = 0; i < j->size(); ++i) {
             auto p = std::make_shared<ObjectBuilder::PendingRef>();
@@ -186,6 +191,15 @@ json DumpObject(const GameObject& g) {
 }
 
 // [SECTION] object building
+namespace {
+size_t CountObjects(const GameObject& g) {
+    size_t n = 1;
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+        n += CountObjects(*g.Child(i));
+    return n;
+}
+}  // namespace
+
 void ObjectBuilder::Error(const std::string& where, const std::string& what) {
     errors_.push_back(file_ + ": " + where + ": " + what);
 }
@@ -256,6 +270,8 @@ bool ObjectBuilder::ApplyObjectHeader(GameObject& g, const json& j, const std::s
 
 void ObjectBuilder::AddComponents(GameObject& g, const json& list, const std::string& where) {
     if (!list.is_array()) return Error(where + ".components", "expected an array");
+    if (list.size() > asset_json::kMaxListEntries)
+        return Error(where + ".components", asset_json::TooManyEntries(list.size()));
     for (size_t i = 0; i < list.size(); ++i) {
         const json& cj = list[i];
         std::string cw = where + ".components[" + std::to_string(i) + "]";
@@ -286,14 +302,15 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const json& j, const std:
         Error(parentPath, "expected an object");
         return nullptr;
     }
-    std::string name = j.value("name", std::string("GameObject"));
+    std::string name = "GameObject";  // a name of the wrong type is reported with the header
+    if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
     std::unique_ptr<GameObject> g;
     if (auto it = j.find("prefab"); it != j.end()) {
         if (!it->is_string()) {
             Error(parentPath + "/" + name, "\"prefab\" must be an asset path");
             return nullptr;
         }
-        auto prefab = Prefab::Load(it->get<std::string>(), depth + 1);
+        auto prefab = Prefab::Load(it->get<std::string>());
         if (!prefab) {
             Error(parentPath + "/" + name, "cannot load prefab '" + it->get<std::string>() + "'");
             return nullptr;
@@ -304,6 +321,14 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const json& j, const std:
         g = std::make_unique<GameObject>(name);
     }
     std::string where = parentPath.empty() ? "/" + name : parentPath + "/" + name;
+    objects_ += CountObjects(*g);
+    if (objects_ > asset_json::kMaxObjectsPerFile) {
+        // once per file: every later object would repeat it
+        if (objects_ - CountObjects(*g) <= asset_json::kMaxObjectsPerFile)
+            Error(where, "builds more than the cap of " + std::to_string(asset_json::kMaxObjectsPerFile) +
+                             " objects");
+        return nullptr;
+    }
     ApplyObjectHeader(*g, j, where, j.contains("prefab"));
     if (auto it = j.find("components"); it != j.end()) AddComponents(*g, *it, where);
     if (auto it = j.find("overrides"); it != j.end()) {
@@ -336,6 +361,8 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const json& j, const std:
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) {
             Error(where + ".children", "expected an array");
+        } else if (it->size() > asset_json::kMaxListEntries) {
+            Error(where + ".children", asset_json::TooManyEntries(it->size()));
         } else {
             for (const auto& cj : *it) {
                 auto child = BuildObject(cj, where, depth + 1);
@@ -390,47 +417,51 @@ bool ObjectBuilder::Resolve() {
     return errors_.empty();
 }
 
+// Every value is checked where it is read; this catch is the boundary's last line, so a reading
+// that was missed still refuses the file instead of ending the game.
+bool ObjectBuilder::BuildGuarded(const char* what, const std::function<void()>& build) {
+    try {
+        build();
+    } catch (const json::exception& e) {
+        Error("/", std::string("unexpected value: ") + e.what());
+    }
+    pending_.clear();
+    for (const auto& e : errors_)
+        Log::Errorf("{}: {}", what, e);
+    return errors_.empty();
+}
+
 bool ObjectBuilder::BuildScene(const json& doc, std::vector<std::unique_ptr<GameObject>>& roots) {
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        Error("/", "expected {\"objects\": [...]}");
-    } else {
-        for (const auto& oj : doc["objects"])
-            if (auto g = BuildObject(oj, "", 0)) roots.push_back(std::move(g));
-        Resolve();
-    }
-    if (!errors_.empty()) {
-        roots.clear();
-        for (const auto& e : errors_)
-            Log::Error("Scene: " + e);
-        return false;
-    }
-    return true;
+    bool ok = BuildGuarded("Scene", [&] {
+        auto objects = doc.is_object() ? doc.find("objects") : doc.end();
+        if (objects == doc.end() || !objects->is_array()) {
+            Error("/", "expected {\"objects\": [...]}");
+        } else if (objects->size() > asset_json::kMaxListEntries) {
+            Error("/objects", asset_json::TooManyEntries(objects->size()));
+        } else {
+            for (const auto& oj : *objects)
+                if (auto g = BuildObject(oj, "", 0)) roots.push_back(std::move(g));
+            Resolve();
+        }
+    });
+    if (!ok) roots.clear();
+    return ok;
 }
 
 std::unique_ptr<GameObject> ObjectBuilder::BuildPrefab(const json& doc) {
-    auto g = BuildObject(doc, "", 0);
-    Resolve();
-    if (!errors_.empty()) {
-        for (const auto& e : errors_)
-            Log::Error("Prefab: " + e);
-        return nullptr;
-    }
-    return g;
+    std::unique_ptr<GameObject> g;
+    bool ok = BuildGuarded("Prefab", [&] {
+        g = BuildObject(doc, "", 0);
+        Resolve();
+    });
+    return ok ? std::move(g) : nullptr;
 }
 
 bool ParseJsonFile(const std::string& path, json& out) {
-    std::string text;
-    if (!Assets::ReadText(path, text)) {
-        Log::Errorf("Assets: {}: cannot read file", path);
-        return false;
-    }
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Log::Errorf("Assets: {}: does not parse: {}", path, e.what());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (asset_json::Read(path, out, error)) return true;
+    Log::Errorf("Assets: {}: {}", path, error);
+    return false;
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // naming the file, the object path and the field.
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ class ObjectBuilder {
     bool Resolve();
 
   private:
+    bool BuildGuarded(const char* what, const std::function<void()>& build);
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, const std::string& parentPath,
                                             int depth);
     bool ApplyObjectHeader(GameObject& g, const nlohmann::json& j, const std::string& where, bool isInclude);
@@ -41,9 +44,11 @@ class ObjectBuilder {
     std::string file_;
     std::vector<std::string> errors_;
     std::vector<std::shared_ptr<PendingRef>> pending_;
+    std::set<const void*> refLists_;  // each list is set once: its pending entries index into it
+    size_t objects_ = 0;
 };
 
-// Reads a whole file; parse errors are reported with the file name.
+// Reads a whole file through the asset boundary (asset_json.h); errors name the file.
 bool ParseJsonFile(const std::string& assetRelativePath, nlohmann::json& out);
 
 // A readable dump of a live tree (name, transform, components with their fields).

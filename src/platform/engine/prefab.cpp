@@ -1,8 +1,10 @@
 #include "platform/engine/prefab.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_builder.h"
@@ -29,17 +31,27 @@ void Prefab::ClearCache() {
     Cache().clear();
 }
 
-std::shared_ptr<Prefab> Prefab::Load(const std::string& assetPath, int depth) {
+std::shared_ptr<Prefab> Prefab::Load(const std::string& assetPath) {
     if (auto it = Cache().find(assetPath); it != Cache().end()) return it->second;
-    if (depth > 16) {
-        Log::Errorf("Prefab: {}: includes nested too deep (does it include itself?)", assetPath);
+    // A prefab is cached only once built, so one that includes or references itself (directly
+    // or through others) would load forever: the files being loaded are kept here.
+    static std::vector<std::string> loading;
+    if (std::find(loading.begin(), loading.end(), assetPath) != loading.end()) {
+        Log::Errorf("Prefab: {}.json: includes or references itself", assetPath);
+        return nullptr;
+    }
+    if (loading.size() >= kMaxIncludeDepth) {
+        Log::Errorf("Prefab: {}.json: prefabs include each other deeper than the cap of {}", assetPath,
+                    kMaxIncludeDepth);
         return nullptr;
     }
     nlohmann::json doc;
     std::string file = assetPath + ".json";
     if (!ParseJsonFile(file, doc)) return nullptr;
+    loading.push_back(assetPath);
     ObjectBuilder b(file);
     auto root = b.BuildPrefab(doc);
+    loading.pop_back();
     if (!root) return nullptr;
     auto p = std::make_shared<Prefab>();
     p->root_ = std::move(root);

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,8 @@ class Component;
 class Prefab {
   public:
     // "Prefabs/Gate" -> assets/Prefabs/Gate.json; cached; empty with an error line on failure.
-    static std::shared_ptr<Prefab> Load(const std::string& assetPath, int depth = 0);
+    static std::shared_ptr<Prefab> Load(const std::string& assetPath);
+    static constexpr size_t kMaxIncludeDepth = 16;
     // Resources-style loading: "LoadingPanel" -> assets/Resources/LoadingPanel.json.
     static std::shared_ptr<Prefab> LoadResource(const std::string& resourcesPath);
     static void ClearCache();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/engine/asset_json.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/json_field_reader.h"
 #include "platform/engine/object_builder.h"
@@ -48,13 +49,11 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Resour
 
 bool LoadAssetFields(Asset& asset, const std::string& resourcesPath) {
     std::string file = "Resources/" + resourcesPath + ".json";
-    std::string text;
-    if (!Assets::ReadText(file, text)) return false;  // missing: the caller decides what empty means
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Errorf("Resources: {}: does not parse: {}", file, e.what());
+    std::string error;
+    if (!asset_json::Read(file, j, error)) {
+        // missing: the caller decides what empty means
+        if (error != asset_json::kCannotRead) Log::Errorf("Resources: {}: {}", file, error);
         return false;
     }
     if (!j.is_object()) {
@@ -62,7 +61,12 @@ bool LoadAssetFields(Asset& asset, const std::string& resourcesPath) {
         return false;
     }
     AssetReader r(j, file);
-    asset.Visit(r);
+    try {
+        asset.Visit(r);
+    } catch (const nlohmann::json::exception& e) {  // the boundary's last line, as for scenes
+        Log::Errorf("Resources: {}: unexpected value: {}", file, e.what());
+        return false;
+    }
     for (auto& [k, v] : j.items())
         if (!r.seen.count(k)) Log::Warningf("Resources: {}: {}: unknown field ignored", file, k);
     return r.ok;

@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/render/mesh_gen.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,6 +16,51 @@ ENGINE_REGISTER_COMPONENT(MeshFilter, "MeshFilter");
 
 void MeshFilter::OnCreate() {
     if (!sharedMesh && !shape.is_null()) sharedMesh = MeshFromShape(shape, gameObject()->Path());
+}
+
+bool MeshFilter::CheckShape(const nlohmann::json& s, std::string& error) {
+    static const char* const kShapes[] = {"box",    "roundedBox", "cylinder", "cone",
+                                          "sphere", "capsule",    "quad"};
+    if (s.is_null()) return true;
+    auto name = s.is_object() ? s.find("shape") : s.end();
+    if (name == s.end() || !name->is_string()) return error = "expected {\"shape\": name, ...}", false;
+    if (std::find(std::begin(kShapes), std::end(kShapes), name->get<std::string>()) == std::end(kShapes))
+        return error = "unknown shape '" + name->get<std::string>() + "'", false;
+    auto field = [&](const char* key, auto value, auto check) {
+        auto it = s.find(key);
+        if (it == s.end() || (json_values::Read(*it, value, error) && check(value))) return true;
+        error = std::string(key) + ": " + error;
+        return false;
+    };
+    auto any = [](const auto&) { return true; };
+    auto count = [&](int n) {
+        if (n >= 1 && n <= kMaxSegments) return true;
+        error = "expected 1 to " + std::to_string(kMaxSegments) + " (the cap)";
+        return false;
+    };
+    for (const char* k : {"radius", "height", "width"})
+        if (!field(k, 0.0f, any)) return false;
+    if (!field("size", glm::vec3(0.0f), any) || !field("segments", 0, count) || !field("rings", 0, count))
+        return false;
+    auto shapes = s.find("blendShapes");
+    if (shapes == s.end()) return true;
+    if (!shapes->is_array()) return error = "blendShapes: expected an array", false;
+    if (shapes->size() > kMaxBlendShapes)
+        return error = "blendShapes: more than the cap of " + std::to_string(kMaxBlendShapes), false;
+    for (size_t i = 0; i < shapes->size(); ++i) {
+        const auto& b = (*shapes)[i];
+        std::string n;
+        glm::vec3 scale;
+        auto bn = b.is_object() ? b.find("name") : b.end();
+        auto bs = b.is_object() ? b.find("scale") : b.end();
+        if (!b.is_object() || (bn != b.end() && !json_values::Read(*bn, n, error)) ||
+            (bs != b.end() && !json_values::Read(*bs, scale, error))) {
+            if (!b.is_object()) error = "expected an object";
+            error = "blendShapes[" + std::to_string(i) + "]: " + error;
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -71,7 +117,12 @@ MeshPtr BuildShape(const nlohmann::json& s, const std::string& where) {
             Log::Errorf("MeshFilter: {}: shape.{}: {}", where, k, err);
         return v;
     };
-    auto segs = [&](const char* k, int def) { return static_cast<int>(num(k, static_cast<float>(def))); };
+    auto segs = [&](const char* k, int def) {
+        int n = def;
+        if (auto it = s.find(k); it != s.end() && !json_values::Read(*it, n, err))
+            Log::Errorf("MeshFilter: {}: shape.{}: {}", where, k, err);
+        return std::clamp(n, 1, MeshFilter::kMaxSegments);
+    };
     std::string name = s["shape"].get<std::string>();
     MeshPtr m = MakeShapeImpl(name, num, vec, segs);
     if (!m) {
@@ -86,7 +137,8 @@ MeshPtr BuildShape(const nlohmann::json& s, const std::string& where) {
         }
         for (const auto& b : *it) {
             BlendShape shape;
-            shape.name = b.value("name", std::string("shape"));
+            shape.name = "shape";
+            if (auto n = b.find("name"); n != b.end() && n->is_string()) shape.name = n->get<std::string>();
             glm::vec3 scale(1.0f);
             if (auto sc = b.find("scale"); sc != b.end() && !json_values::Read(*sc, scale, err))
                 Log::Errorf("MeshFilter: {}: shape.blendShapes.scale: {}", where, err);

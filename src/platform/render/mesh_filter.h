@@ -13,8 +13,13 @@ class MeshFilter : public Component {
     MeshPtr sharedMesh;
     nlohmann::json shape;  // scene setting; empty when the mesh comes from code
 
-    void Visit(FieldVisitor& v) override { v.Field("shape", shape); }
+    void Visit(FieldVisitor& v) override { v.Field("shape", shape, CheckShape); }
     void OnCreate() override;
+
+    // A file's description is refused when read, so it never fails (or exhausts memory) later.
+    static constexpr int kMaxSegments = 128;  // segments, rings
+    static constexpr size_t kMaxBlendShapes = 8;
+    static bool CheckShape(const nlohmann::json& shape, std::string& error);
 };
 
 // Builds a generator mesh from a shape description; empty (with an error line naming 'where') if bad.

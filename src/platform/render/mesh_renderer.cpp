@@ -30,6 +30,27 @@ std::vector<Material> MaterialsFromJson(const nlohmann::json& list, const std::s
     return out;
 }
 
+bool CheckMaterials(const nlohmann::json& list, std::string& error) {
+    if (!list.is_array()) return error = "expected an array", false;
+    if (list.size() > kMaxMaterials)
+        return error = "more than the cap of " + std::to_string(kMaxMaterials) + " materials", false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& j = list[i];
+        std::string at = "[" + std::to_string(i) + "]";
+        if (!j.is_object()) return error = at + ": expected a material object", false;
+        auto check = [&](const char* key, auto value) {
+            auto it = j.find(key);
+            if (it == j.end() || json_values::Read(*it, value, error)) return true;
+            error = at + "." + key + ": " + error;
+            return false;
+        };
+        if (!check("color", glm::vec4(0.0f)) || !check("lit", false) || !check("transparent", false) ||
+            !check("doubleSided", false) || !check("texture", std::string()))
+            return false;
+    }
+    return true;
+}
+
 const Material& MaterialForSubmesh(const std::vector<Material>& materials, int submesh) {
     static const Material kDefault{};
     if (materials.empty()) return kDefault;

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+// A file's material list, refused when read (not when the renderer starts); at most
+// kMaxMaterials entries.
+inline constexpr size_t kMaxMaterials = 64;
+bool CheckMaterials(const nlohmann::json& list, std::string& error);
+
 class MeshRenderer : public Behaviour {
   public:
     nlohmann::json materials = nlohmann::json::array();  // scene setting
@@ -18,7 +23,7 @@ class MeshRenderer : public Behaviour {
     int sortKey = 0;
 
     void Visit(FieldVisitor& v) override {
-        v.Field("materials", materials);
+        v.Field("materials", materials, CheckMaterials);
         v.Field("sortKey", sortKey);
     }
     void OnCreate() override;

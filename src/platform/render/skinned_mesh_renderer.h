@@ -7,6 +7,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_types.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class SkinnedMeshRenderer : public Behaviour {
     std::vector<float> blendWeights;  // scene setting; one per blend shape
 
     void Visit(FieldVisitor& v) override {
-        v.Field("materials", materials);
+        v.Field("materials", materials, CheckMaterials);
         v.Field("blendWeights", blendWeights);
     }
     void OnCreate() override;
