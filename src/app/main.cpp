@@ -117,12 +117,19 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadSceneAsync("Startup", engine::LoadSceneMode::Additive);
 
     FrameStats stats;
+    bool sceneFailed = false;
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime.QuitRequested()) {
         auto t0 = clock::now();
         runtime.Frame();
         stats.Add(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+        // The first frame loads the named scene; its error lines are already out.
+        if (engine::Time::FrameCount() == 1 && !engine::SceneManager::GetSceneByName(opt.scene)) {
+            std::fprintf(stderr, "vorplex: scene '%s' did not load\n", opt.scene.c_str());
+            sceneFailed = true;
+            break;
+        }
         if (opt.frames && engine::Time::FrameCount() >= *opt.frames) break;
         if (opt.seconds && engine::Time::GameTime() >= *opt.seconds) break;
         if (opt.fixedDt <= 0.0 && engine::Time::TargetFrameRate() > 0) {
@@ -137,7 +144,7 @@ int main(int argc, char** argv) {
     runtime.Quit();
     engine::Audio::Close();
 
-    int code = 0;
+    int code = sceneFailed ? 1 : 0;
     if (!opt.report.empty() && !WriteReport(opt.report, stats)) {
         std::fprintf(stderr, "vorplex: cannot write the report to '%s'\n", opt.report.c_str());
         code = 1;

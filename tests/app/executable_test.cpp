@@ -120,3 +120,27 @@ TEST_F(Executable, RefusesBadFlagsWithAMessage) {
         EXPECT_NE(run.log.find(c.says), std::string::npos) << c.args << ": " << run.log;
     }
 }
+
+TEST_F(Executable, ASceneThatDoesNotLoadGivesItsErrorsAndStatusOne) {
+    // a copy of the game's assets with one broken scene
+    fs::path assets = dir_ / "assets";
+    fs::copy(std::string(VORPLEX_BINARY_DIR) + "/assets", assets, fs::copy_options::recursive);
+    std::ofstream(assets / "Scenes" / "Broken.json") << R"({"objects":[{"name":"A","layer":4294967296}]})";
+    struct Case {
+        const char* scene;
+        const char* says;
+    } cases[] = {
+        {"NoSuchScene", "Assets: Scenes/NoSuchScene.json: cannot read file"},
+        {"Broken", "Scene: Scenes/Broken.json: /A.layer: expected a layer number 0 to 31"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = Vorplex(std::string("--frames 30 --scene ") + c.scene + " --assets " +
+                                    assets.string() + " --data-dir " + (dir_ / "data").string(),
+                                dir_);
+        EXPECT_EQ(run.code, 1) << c.scene << ": " << run.log;
+        EXPECT_NE(run.log.find(c.says), std::string::npos) << run.log;
+        EXPECT_NE(run.log.find("Scene: '" + std::string(c.scene) + "' was not loaded"), std::string::npos);
+        EXPECT_NE(run.log.find("vorplex: scene '" + std::string(c.scene) + "' did not load"),
+                  std::string::npos);
+    }
+}
