@@ -148,6 +148,11 @@ TEST_F(AssetBoundary, BadSceneFilesAreRefusedWholeNamingFileObjectAndField) {
                         "materials":[{"color":"#12"}]}]}]})";
          },
          "Scene: Scenes/Bad.json: /A:MeshRenderer.materials: [0].color: expected a colour"},
+        {"inline animation controller checked when read",
+         [] {
+             return R"({"objects":[{"name":"A","components":[{"type":"Animator","controller":{"states":5}}]}]})";
+         },
+         "Scene: Scenes/Bad.json: /A:Animator.controller: controller"},
         {"objects beyond the cap through prefab includes",
          [] {
              return R"({"objects":[{"name":"A","children":[)" +

@@ -12,6 +12,15 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Animator, "Animator");
 
+bool Animator::CheckController(const nlohmann::json& c, std::string& error) {
+    if (c.is_null() || c.is_string()) return true;
+    if (!c.is_object()) return error = "expected a resource path or a controller object", false;
+    std::vector<std::string> errors;
+    if (AnimatorController::FromJson(c, "controller", errors)) return true;
+    error = errors.empty() ? "not a controller" : errors.front();
+    return false;
+}
+
 void Animator::OnCreate() {
     if (ctrl_ || controller.is_null() || (controller.is_string() && controller.get<std::string>().empty()))
         return;

@@ -28,8 +28,10 @@ class Animator : public Behaviour {
     nlohmann::json controller;  // resource path or inline controller (scene setting)
     float speed = 1.0f;         // multiplies every state's speed
 
+    // An inline controller is checked when the file is read, so a bad one refuses the file.
+    static bool CheckController(const nlohmann::json& controller, std::string& error);
     void Visit(FieldVisitor& v) override {
-        v.Field("controller", controller);
+        v.Field("controller", controller, CheckController);
         v.Field("speed", speed);
     }
     void OnCreate() override;

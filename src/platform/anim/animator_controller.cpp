@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/asset_json.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/json_field_reader.h"
 #include "platform/engine/json_values.h"
@@ -201,11 +202,11 @@ class AnimatorControllerReader {
                          "expected \"position\", \"rotation\", \"scale\" or \"blendShape\"");
         }
         if (ch.property == AnimProperty::BlendShape) {
+            std::string err;  // an index read as int, so a huge one cannot wrap
             if (rec.blendShape.is_string() && !rec.blendShape.get<std::string>().empty())
                 ch.blendShape = rec.blendShape.get<std::string>();
-            else if (rec.blendShape.is_number_unsigned())
-                ch.blendIndex = rec.blendShape.get<int>();
-            else
+            else if (!rec.blendShape.is_number_unsigned() ||
+                     !json_values::Read(rec.blendShape, ch.blendIndex, err))
                 return Error(Join(where, "blendShape"), "expected a blend shape's name or index");
         } else if (!rec.blendShape.is_null()) {
             return Error(Join(where, "blendShape"), "only for a \"blendShape\" track");
@@ -319,16 +320,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadResource(const std::string& path) {
     std::string file = "Resources/" + path + ".anim.json";
-    std::string text;
-    if (!Assets::ReadText(file, text)) {
-        Log::Errorf("Animator: {}: missing", file);
-        return nullptr;
-    }
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Log::Errorf("Animator: {}: does not parse: {}", file, e.what());
+    std::string error;
+    if (!asset_json::Read(file, doc, error)) {
+        Log::Errorf("Animator: {}: {}", file, error == asset_json::kCannotRead ? "missing" : error);
         return nullptr;
     }
     std::vector<std::string> errors;
