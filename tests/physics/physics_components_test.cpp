@@ -168,10 +168,12 @@ TEST_F(PhysicsComponentsTest, HandlersMayDestroyDisableOrMove) {
         const char* name;
         std::function<void(Recorder& gateRecorder, Collider& runner)> react;
         int gateExits, runnerExits;
+        int runnerEnters = 1;
     } cases[] = {
-        // The destroyed side's pending exits name a collider that is gone: dropped.
+        // The destroyed side's pending exits name a collider that is gone: dropped. A destroyed
+        // object hears nothing more, not even the rest of the event that destroyed it.
         {"destroy own object", [](Recorder& r, Collider&) { Destroy(r.gameObject()); }, 0, 0},
-        {"destroy the runner", [](Recorder&, Collider& other) { Destroy(other.gameObject()); }, 0, 0},
+        {"destroy the runner", [](Recorder&, Collider& other) { Destroy(other.gameObject()); }, 0, 0, 0},
         // Disabling reports exits; only enabled behaviours hear them.
         {"deactivate own object", [](Recorder& r, Collider&) { r.gameObject()->SetActive(false); }, 0, 1},
         // Out of the gate before the runner has heard the enter: its exit must come after.
@@ -197,10 +199,10 @@ TEST_F(PhysicsComponentsTest, HandlersMayDestroyDisableOrMove) {
             Settle();  // destroys happen at the end of the frame
         }
         EXPECT_EQ(atGate.enters, 1);
-        EXPECT_EQ(atRunner.enters, 1);
+        EXPECT_EQ(atRunner.enters, c.runnerEnters);
         EXPECT_EQ(atGate.exits, c.gateExits);
         EXPECT_EQ(atRunner.exits, c.runnerExits);
-        EXPECT_EQ(atRunner.order, c.runnerExits ? "EX" : "E");
+        EXPECT_EQ(atRunner.order, std::string(c.runnerEnters ? "E" : "") + (c.runnerExits ? "X" : ""));
     }
 }
 

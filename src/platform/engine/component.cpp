@@ -12,6 +12,10 @@ Transform* Component::transform() const {
     return gameObject_ ? gameObject_->transform() : nullptr;
 }
 
+bool Component::IsDestroyed() const {
+    return destroyQueued_ || destroyed_ || (gameObject_ && gameObject_->IsDestroyed());
+}
+
 const char* Component::TypeName() const {
     const ComponentType* t = TypeRegistry::Find(typeid(*this));
     return t ? t->name.c_str() : "Component";
@@ -20,7 +24,7 @@ const char* Component::TypeName() const {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!gameObject() || !gameObject()->ActiveInHierarchy() || !IsCreated()) return;
+    if (!gameObject() || !gameObject()->ActiveInHierarchy() || !IsCreated() || IsDestroyed()) return;
     if (on)
         Runtime::Get().Activate(this);
     else
@@ -28,7 +32,7 @@ void Behaviour::SetEnabled(bool on) {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->ActiveInHierarchy();
+    return enabled_ && gameObject() && gameObject()->ActiveInHierarchy() && !IsDestroyed();
 }
 
 void Behaviour::StartCoroutine(Coroutine routine) {

@@ -38,14 +38,16 @@ class Component : public Object {
     T* GetComponent() const;
 
     bool IsCreated() const { return created_; }
+    bool IsDestroyed() const override;
 
   private:
     friend class GameObject;
     friend class Runtime;
     GameObject* gameObject_ = nullptr;
     bool created_ = false;
-    bool destroyed_ = false;
-    bool destroyQueued_ = false;
+    bool destroyed_ = false;        // removed from its object
+    bool destroyQueued_ = false;    // Destroy() was called on the component itself
+    bool destroyNotified_ = false;  // OnDestroy has run
 };
 
 class Behaviour : public Component {
@@ -79,9 +81,13 @@ class Behaviour : public Component {
     friend class Runtime;
     friend class GameObject;
     bool enabled_ = true;
-    bool live_ = false;     // in the runtime's dispatch list
+    bool live_ = false;     // OnEnable delivered and OnDisable not yet
     bool started_ = false;  // OnStart has run
-    int listIndex_ = -1;
+    int listIndex_ = -1;    // slot in the runtime's dispatch list, -1 when out of it
+    // The frame (fixed step) of the last call: one call per phase, however often it is re-enabled.
+    long updateFrame_ = -1;
+    long lateFrame_ = -1;
+    long fixedStep_ = -1;
 };
 
 }  // namespace engine

@@ -37,6 +37,12 @@ Scene* GameObject::GetScene() const {
     return g->scene_;
 }
 
+bool GameObject::IsDestroyed() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (g->destroyQueued_) return true;
+    return false;
+}
+
 bool GameObject::IsDormant() const {
     return GetScene() == nullptr;
 }
@@ -48,7 +54,9 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::RefreshActive() {
-    bool now = activeSelf_ && !destroyQueued_ && (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
+    // Roots added to a scene that is unloading stay inactive: they go with it, unannounced.
+    bool now = activeSelf_ && !destroyQueued_ &&
+               (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr && scene_->IsLoaded());
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Runtime* rt = Runtime::Exists() ? &Runtime::Get() : nullptr;
@@ -56,7 +64,7 @@ void GameObject::RefreshActive() {
         // Index walk: a creation handler may add components.
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
-            if (c->destroyed_) continue;
+            if (c->destroyQueued_ || c->destroyed_) continue;
             if (!c->created_) {
                 c->created_ = true;
                 c->OnCreate();
@@ -80,7 +88,7 @@ void GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    if (activeInHierarchy_) {
+    if (activeInHierarchy_) {  // never on a destroyed object: it reads inactive
         raw->created_ = true;
         raw->OnCreate();
         if (auto* b = dynamic_cast<Behaviour*>(raw); b && b->enabled_ && activeInHierarchy_ && !b->live_)
@@ -116,6 +124,10 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    if (IsDestroyed()) {
+        Log::Warningf("GameObject: '{}' is destroyed and stays where it is", name_);
+        return;
+    }
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) {
             Log::Errorf("GameObject: cannot parent '{}' under its own descendant", name_);
@@ -192,7 +204,7 @@ void DontDestroyOnLoad(GameObject* object) {
     while (root->Parent())
         root = root->Parent();
     Scene* persistent = SceneManager::PersistentScene();
-    if (root->GetScene() == persistent || root->IsDormant()) return;
+    if (root->GetScene() == persistent || root->IsDormant() || root->IsDestroyed()) return;
     auto owned = root->GetScene()->TakeRoot(root);
     if (owned) persistent->AddRoot(std::move(owned));
 }

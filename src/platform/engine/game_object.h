@@ -32,12 +32,14 @@ class GameObject : public Object {
     void SetLayer(int l) { layer_ = l; }
 
     bool ActiveSelf() const { return activeSelf_; }
+    // False from the moment the object (or an ancestor) is destroyed.
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
     Scene* GetScene() const;
+    bool IsDestroyed() const override;
 
     GameObject* Parent() const { return parent_; }
     size_t ChildCount() const { return children_.size(); }

@@ -25,6 +25,9 @@ class Object {
     Object& operator=(const Object&) = delete;
 
     uint64_t InstanceId() const { return id_; }
+    // Destroy() was called on it (or on what it sits on): it gets no more handler calls and is
+    // not drawn, though handles still reach it until it is freed at the end of the frame.
+    virtual bool IsDestroyed() const { return false; }
     const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
 
   private:

@@ -23,6 +23,8 @@ struct Runtime::Routine {
     RefBase owner;
     Behaviour* ownerRaw;
     Coroutine::Handle handle;
+    bool running = false;  // inside resume(): its frame must outlive the call
+    bool stopped = false;  // asked to stop while running: ends at its next wait
     ~Routine() {
         if (handle) handle.destroy();
     }
@@ -66,11 +68,12 @@ Runtime::Runtime(RuntimeOptions options)
 Runtime::~Runtime() {
     playing_ = false;
     SceneManager::UnloadAll();
-    DestroyNow(nullptr);
+    FlushDestroys();
     if (scenes_->persistent) {
         while (scenes_->persistent->RootCount() > 0)
             DestroyNow(scenes_->persistent->Root(0));
     }
+    FlushDestroys();
     routines_.clear();
     invokes_.clear();
     systems_.clear();
@@ -107,22 +110,40 @@ size_t Runtime::LiveCount() const {
 
 // [SECTION] dispatch list
 void Runtime::Activate(Behaviour* b) {
-    if (b->live_) return;
+    if (b->live_ || b->IsDestroyed()) return;
     b->live_ = true;
     b->listIndex_ = static_cast<int>(live_.size());
     live_.push_back(b);
-    if (!b->started_) pendingStart_.push_back(b);
+    if (!b->started_) pendingStart_.emplace_back(b);
     b->OnEnable();
 }
 
 void Runtime::Deactivate(Behaviour* b) {
+    Withdraw(b);
     if (!b->live_) return;
     b->live_ = false;
-    if (b->listIndex_ >= 0 && b->listIndex_ < static_cast<int>(live_.size()) && live_[b->listIndex_] == b)
-        live_[b->listIndex_] = nullptr;
-    b->listIndex_ = -1;
-    liveDirty_ = true;
     b->OnDisable();
+}
+
+// Out of the dispatch list without a handler call; a live behaviour still owes its OnDisable.
+void Runtime::Withdraw(Behaviour* b) {
+    if (b->listIndex_ >= 0 && b->listIndex_ < static_cast<int>(live_.size()) && live_[b->listIndex_] == b) {
+        live_[b->listIndex_] = nullptr;
+        liveDirty_ = true;
+    }
+    b->listIndex_ = -1;
+}
+
+// A destroyed subtree goes quiet at once: inactive, out of dispatch, its routines stopped.
+void Runtime::Withdraw(GameObject* g) {
+    g->activeInHierarchy_ = false;
+    for (size_t i = 0; i < g->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+            Withdraw(b);
+            StopRoutines(b);
+        }
+    for (size_t i = 0; i < g->children_.size(); ++i)
+        Withdraw(g->children_[i].get());
 }
 
 void Runtime::Compact() {
@@ -138,14 +159,16 @@ void Runtime::Compact() {
 }
 
 void Runtime::RunStarts() {
-    // Those that arrive during this walk start next time round.
-    std::vector<Behaviour*> batch;
-    batch.swap(pendingStart_);
-    for (Behaviour* b : batch) {
-        if (!b->live_ || b->started_) continue;
+    // Those that arrive during this walk start next time round. Handles: a behaviour waiting
+    // here may have been freed since it was enabled.
+    startBatch_.swap(pendingStart_);
+    for (const Ref<Behaviour>& ref : startBatch_) {
+        Behaviour* b = ref.Get();
+        if (!b || b->listIndex_ < 0 || b->started_) continue;
         b->started_ = true;
         b->OnStart();
     }
+    startBatch_.clear();
 }
 
 // [SECTION] frame
@@ -176,6 +199,11 @@ void Runtime::RunFrames(int n, double dt) {
 
 void Runtime::Frame() {
     auto& s = Time::s;
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     if (options_.fixedDt > 0.0)
         if (auto* m = dynamic_cast<ManualClock*>(options_.clock); m && m == ownedClock_.get())
             m->Advance(options_.fixedDt);
@@ -199,8 +227,12 @@ void Runtime::Frame() {
         s.fixedTime += s.fixedDeltaTime;
         s.inFixedStep = true;
         RunStarts();
+        ++fixedStep_;
         for (size_t i = 0; i < live_.size(); ++i)
-            if (Behaviour* b = live_[i]; b && b->started_) b->OnFixedUpdate();
+            if (Behaviour* b = live_[i]; b && b->started_ && b->fixedStep_ != fixedStep_) {
+                b->fixedStep_ = fixedStep_;
+                b->OnFixedUpdate();
+            }
         for (size_t si = 0; si < systems_.size(); ++si)
             systems_[si]->FixedStep(s.fixedDeltaTime);
         s.inFixedStep = false;
@@ -208,8 +240,12 @@ void Runtime::Frame() {
     Compact();
 
     RunStarts();
+    const long frame = s.frameCount;
     for (size_t i = 0; i < live_.size(); ++i)
-        if (Behaviour* b = live_[i]; b && b->started_) b->OnUpdate();
+        if (Behaviour* b = live_[i]; b && b->started_ && b->updateFrame_ != frame) {
+            b->updateFrame_ = frame;
+            b->OnUpdate();
+        }
 
     RunInvokes();
     RunRoutines(false);
@@ -217,7 +253,10 @@ void Runtime::Frame() {
         systems_[si]->AfterUpdate();
 
     for (size_t i = 0; i < live_.size(); ++i)
-        if (Behaviour* b = live_[i]; b && b->started_) b->OnLateUpdate();
+        if (Behaviour* b = live_[i]; b && b->started_ && b->lateFrame_ != frame) {
+            b->lateFrame_ = frame;
+            b->OnLateUpdate();
+        }
     Compact();
 
     for (size_t si = 0; si < systems_.size(); ++si)
@@ -256,25 +295,37 @@ void Runtime::NotifySceneLoaded(Scene& scene) {
 void Runtime::StartRoutine(Behaviour* owner, Coroutine routine) {
     Coroutine::Handle h = routine.Release();
     if (!h) return;
-    if (!owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy()) {
+    if (!owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy() || owner->IsDestroyed()) {
         h.destroy();
         return;
     }
-    h.resume();  // runs up to its first wait
-    if (h.done()) {
-        h.destroy();
-        return;
-    }
+    // Listed before it runs, so that stopping it from inside its first step finds it.
     auto r = std::make_unique<Routine>();
     r->owner.SetObject(owner);
     r->ownerRaw = owner;
     r->handle = h;
+    Routine* raw = r.get();
     routines_.push_back(std::move(r));
+    Resume(*raw);  // runs up to its first wait
+}
+
+void Runtime::Resume(Routine& r) {
+    r.running = true;
+    r.handle.resume();
+    r.running = false;
+    if (r.stopped || r.handle.done()) {
+        r.handle.destroy();
+        r.handle = {};
+    }
 }
 
 void Runtime::StopRoutines(Behaviour* owner) {
     for (auto& r : routines_)
         if (r && r->ownerRaw == owner && r->handle) {
+            if (r->running) {
+                r->stopped = true;  // freeing a running frame would pull the stack from under it
+                continue;
+            }
             r->handle.destroy();
             r->handle = {};
         }
@@ -288,9 +339,10 @@ void Runtime::RunRoutines(bool endOfFrame) {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         Routine* r = routines_[i].get();
-        if (!r->handle) continue;
+        if (!r->handle || r->running) continue;
         auto* owner = static_cast<Behaviour*>(r->owner.GetObject());
-        if (!owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy()) {
+        if (r->stopped || !owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy() ||
+            owner->IsDestroyed()) {
             r->handle.destroy();
             r->handle = {};
             continue;
@@ -319,11 +371,7 @@ void Runtime::RunRoutines(bool endOfFrame) {
         }
         if (!ready) continue;
         w = WaitState{};
-        r->handle.resume();
-        if (r->handle && r->handle.done()) {
-            r->handle.destroy();
-            r->handle = {};
-        }
+        Resume(*r);
     }
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->handle; }),
@@ -371,74 +419,89 @@ void Runtime::RunInvokes() {
 
 // [SECTION] destruction
 void Runtime::QueueDestroy(GameObject* g) {
-    if (g->destroyQueued_) return;
+    if (g->IsDestroyed()) return;                // already on its way, or under something that is
+    if (g->IsDormant() && !g->Parent()) return;  // prefab templates live with their asset
     g->destroyQueued_ = true;
-    destroyQueue_.push_back(g);
+    Withdraw(g);
+    destroyQueue_.emplace_back(g);
 }
 
 void Runtime::QueueDestroy(Component* c) {
-    if (c->destroyQueued_) return;
+    if (c->IsDestroyed()) return;
     c->destroyQueued_ = true;
-    destroyQueue_.push_back(c);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        Withdraw(b);
+        StopRoutines(b);
+    }
+    destroyQueue_.emplace_back(c);
 }
 
 namespace {
-void DeactivateTree(Runtime& rt, GameObject* g) {
+void CollectComponents(GameObject* g, std::vector<Ref<Component>>& out) {
     for (const auto& c : g->Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            rt.Deactivate(b);
-            rt.StopRoutines(b);
-        }
+        out.emplace_back(c.get());
     for (size_t i = 0; i < g->ChildCount(); ++i)
-        DeactivateTree(rt, g->Child(i));
-}
-void DestroyHandlers(GameObject* g) {
-    for (const auto& c : g->Components())
-        if (c->IsCreated()) c->OnDestroy();
-    for (size_t i = 0; i < g->ChildCount(); ++i)
-        DestroyHandlers(g->Child(i));
+        CollectComponents(g->Child(i), out);
 }
 }  // namespace
 
 void Runtime::DestroyNow(GameObject* g) {
     if (!g) return;
-    DeactivateTree(*this, g);
-    DestroyHandlers(g);
-    Compact();
+    if (destroying_ > 0) {
+        QueueDestroy(g);
+        return;
+    }
+    ++destroying_;
+    g->destroyQueued_ = true;
+    Withdraw(g);
+    // Handlers may parent more under the subtree: those are inactive and owed only the final
+    // notice, so go round until nobody new turns up. Handles throughout: a handler may destroy
+    // anything, and that only queues.
+    std::vector<Ref<Component>> comps;
+    for (bool more = true; more;) {
+        more = false;
+        comps.clear();
+        CollectComponents(g, comps);
+        for (const Ref<Component>& ref : comps)
+            if (auto* b = dynamic_cast<Behaviour*>(ref.Get())) Deactivate(b);
+        for (const Ref<Component>& ref : comps) {
+            Component* c = ref.Get();
+            if (!c || !c->created_ || c->destroyNotified_) continue;
+            c->destroyNotified_ = true;
+            more = true;
+            c->OnDestroy();
+        }
+    }
     std::unique_ptr<GameObject> owned = g->DetachFromParent();
-    // owned goes out of scope: the subtree is freed and every handle to it reads empty
+    owned.reset();  // the subtree is freed and every handle to it reads empty
+    --destroying_;
 }
 
 void Runtime::FlushDestroys() {
     // Handlers may queue more destroys; keep going until none are left.
     while (!destroyQueue_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(destroyQueue_);
-        std::vector<RefBase> refs;
-        refs.reserve(batch.size());
-        for (Object* o : batch)
-            refs.emplace_back(o);
-        for (auto& ref : refs) {
+        destroyBatch_.swap(destroyQueue_);
+        for (const RefBase& ref : destroyBatch_) {
             Object* o = ref.GetObject();
-            if (!o) continue;
+            if (!o) continue;  // freed with something destroyed before it
             if (auto* g = dynamic_cast<GameObject*>(o)) {
-                if (g->IsDormant() && !g->Parent()) continue;  // prefab templates live with their asset
                 DestroyNow(g);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                GameObject* owner = c->gameObject();
-                if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                    Deactivate(b);
-                    StopRoutines(b);
+                ++destroying_;
+                if (auto* b = dynamic_cast<Behaviour*>(c)) Deactivate(b);
+                if (c->created_ && !c->destroyNotified_) {
+                    c->destroyNotified_ = true;
+                    c->OnDestroy();
                 }
-                if (c->created_) c->OnDestroy();
                 c->destroyed_ = true;
-                Compact();
-                auto& comps = owner->components_;
+                --destroying_;
+                auto& comps = c->gameObject()->components_;
                 comps.erase(
                     std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
                     comps.end());
             }
         }
+        destroyBatch_.clear();
     }
 }
 

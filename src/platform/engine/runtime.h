@@ -10,12 +10,23 @@
 //   -> OnLateUpdate
 //   -> systems' Render (cameras, then UI, then debug UI)
 //   -> end-of-frame waits -> deferred destroys -> scene operations -> systems' EndFrame
+//
+// Lifetime rules (docs/decisions.md, Engine):
+//   - Destroy() takes the object out of the game at once (no more handler calls, not drawn,
+//     inactive) and frees it at the end of the frame, after its OnDisable and OnDestroy.
+//   - Objects are freed only in the end-of-frame passes and by immediate loads between frames;
+//     every list that outlives a handler call (destroy queue, starts) holds handles.
+//   - A routine's frame is freed only when it is suspended: stopping a running routine (its
+//     object switched off from inside it) ends it at its next wait.
+//   - Each behaviour gets at most one OnUpdate and OnLateUpdate per frame, one OnFixedUpdate per
+//     fixed step, however often it is switched off and on.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/coroutine.h"
+#include "platform/engine/object.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -71,6 +82,8 @@ class Runtime {
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
     bool IsPlaying() const { return playing_; }
+    // Inside a frame or a destroy pass: objects may not be freed at once (immediate loads refuse).
+    bool Busy() const { return inFrame_ || destroying_ > 0; }
 
     void AddSystem(std::shared_ptr<FrameSystem> system);
     template <class T>
@@ -105,7 +118,9 @@ class Runtime {
     void CancelInvokes(Behaviour* owner, const std::string* name);
     bool HasInvoke(const Behaviour* owner, const std::string& name) const;
     void NotifySceneLoaded(Scene& scene);
-    void DestroyNow(GameObject* g);  // unloading: no deferral
+    // Unloading: disable and destroy handlers, then free. Called again from inside a destroy
+    // pass it defers instead (a handler never frees what an outer pass is walking).
+    void DestroyNow(GameObject* g);
 
     struct SceneState;
     SceneState& Scenes() { return *scenes_; }
@@ -116,19 +131,27 @@ class Runtime {
     void RunInvokes();
     void FlushDestroys();
     void Compact();
+    void Withdraw(GameObject* g);
+    void Withdraw(Behaviour* b);
+    struct Routine;
+    void Resume(Routine& r);
     void AdvanceTime(double realNow);
 
-    struct Routine;
     struct InvokeEntry;
 
     RuntimeOptions options_;
     std::unique_ptr<Clock> ownedClock_;
     std::vector<Behaviour*> live_;
-    std::vector<Behaviour*> pendingStart_;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Behaviour>> startBatch_;
     bool liveDirty_ = false;
     std::vector<std::unique_ptr<Routine>> routines_;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
-    std::vector<Object*> destroyQueue_;
+    std::vector<RefBase> destroyQueue_;
+    std::vector<RefBase> destroyBatch_;
+    long fixedStep_ = 0;
+    bool inFrame_ = false;
+    int destroying_ = 0;
     std::vector<std::shared_ptr<FrameSystem>> systems_;
     std::unique_ptr<SceneState> scenes_;
     double lastReal_ = 0.0;

@@ -84,6 +84,11 @@ void SceneManager::UnloadSceneAsync(const std::string& name) {
     S().ops.push_back({Runtime::SceneState::Op::Unload, name, LoadSceneMode::Additive, Time::FrameCount()});
 }
 bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    // A load frees what the frame (or the destroy pass) may still be walking.
+    if (Runtime::Get().Busy()) {
+        Log::Errorf("Scene: '{}' cannot load at once inside a frame; use LoadSceneAsync", name);
+        return false;
+    }
     return LoadScene(name, mode);
 }
 bool SceneManager::HasPendingOperations() {

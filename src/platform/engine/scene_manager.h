@@ -24,7 +24,7 @@ class SceneManager {
     // Start loading the asset "Scenes/<name>.json"; the scene is in place a frame or more later.
     static void LoadSceneAsync(const std::string& name, LoadSceneMode mode);
     static void UnloadSceneAsync(const std::string& name);
-    // Immediate, for tools and tests that build a scene by hand.
+    // Immediate, for tools and tests that build a scene by hand; between frames only.
     static Scene* CreateScene(const std::string& name);
     static bool LoadSceneNow(const std::string& name, LoadSceneMode mode);
     static bool HasPendingOperations();

@@ -238,8 +238,9 @@ void RenderSystem::GatherItems() {
     };
     // One walk over every active object per frame, whatever draws on it.
     std::function<void(GameObject*)> visit = [&](GameObject* g) {
-        if (!g->ActiveSelf()) return;
+        if (!g->ActiveInHierarchy()) return;  // destroyed objects read inactive at once
         for (const auto& c : g->Components()) {
+            if (c->IsDestroyed()) continue;
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
                 auto* f = r->GetComponent<MeshFilter>();
                 if (r->Enabled() && f && f->sharedMesh)

@@ -74,8 +74,9 @@ void Rewind(TweenRecord& r) {
     }
 }
 
+// Killed, or its target destroyed by a callback of this very step: no further callback.
 bool Stopped(const TweenRecord& r) {
-    return r.killed && !r.pendingComplete;
+    return (r.killed && !r.pendingComplete) || r.TargetLost();
 }
 
 // [SECTION] sequences

@@ -67,7 +67,12 @@ struct TweenRecord {
     int busy = 0;
 
     double Total() const;  // all loops; infinity for endless ones
-    bool TargetLost() const { return hasTarget && !target.GetObject(); }
+    // From the moment Destroy() is called on the target, not only once it is freed.
+    bool TargetLost() const {
+        if (!hasTarget) return false;
+        const Object* o = target.GetObject();
+        return !o || o->IsDestroyed();
+    }
     bool Active() const;  // itself and every enclosing sequence
 };
 

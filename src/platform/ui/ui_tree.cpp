@@ -68,7 +68,7 @@ struct Walker {
         Shadow* shadow = g.GetComponent<Shadow>();
         if (shadow && !shadow->Enabled()) shadow = nullptr;
         for (Graphic* gr : g.GetComponents<Graphic>())
-            if (gr->Enabled())
+            if (gr->Enabled() && !gr->IsDestroyed())
                 out.push_back({gr, l, b.alpha, b.blocksRaycasts, b.clip, b.clipRect, shadow, h});
         if (const RectMask2D* m = g.GetComponent<RectMask2D>(); m && m->Enabled()) {
             glm::vec4 r = ScreenBounds(l, h);
@@ -77,7 +77,7 @@ struct Walker {
         }
         for (size_t i = 0; i < g.ChildCount(); ++i) {
             const GameObject& child = *g.Child(i);
-            if (!child.ActiveSelf()) continue;
+            if (!child.ActiveInHierarchy()) continue;  // destroyed objects read inactive at once
             if (const Canvas* c = child.GetComponent<Canvas>(); c && !c->Enabled()) continue;
             Visit(child, ChildUiLayout(l, child), b);
         }
