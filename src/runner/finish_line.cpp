@@ -1,15 +1,170 @@
 #include "runner/finish_line.h"
 
-#include "platform/engine/runtime.h"
-#include "platform/log/log.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "core/scene_master.h"
+#include "core/sound_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/type_registry.h"
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/tween/tweens.h"
+#include "runner/camera_controller.h"
+#include "runner/gem.h"
+#include "runner/player.h"
+#include "runner/player_controller.h"
+#include "runner/track_contact.h"
+
+ENGINE_REGISTER_COMPONENT(FinishLine, "FinishLine");
+
+bool FinishLine::Finished = false;
 bool FinishLine::stop = false;
 
 namespace {
-const bool kReset [[maybe_unused]] = (engine::Runtime::OnReset([] { FinishLine::stop = false; }), true);
+const bool kReset [[maybe_unused]] = (engine::Runtime::OnReset([] {
+                                          FinishLine::stop = false;
+                                          FinishLine::Finished = false;
+                                      }),
+                                      true);
+
+void OpenResult() {
+    if (SceneMaster* screens = SceneMaster::Instance()) screens->OpenScene(SceneID::Result);
 }
+
+glm::vec3 PositionOf(const engine::Ref<engine::GameObject>& g) {
+    return g ? g->transform()->Position() : glm::vec3(0.0f);
+}
+}  // namespace
 
 void FinishLine::Stop() {
     stop = true;
     engine::Log::Error("Stop");
+}
+
+int FinishLine::SizeBonus(float weight, float tall) {
+    // Single precision throughout, as the body holds its sizes: 0.12 + 0.13 is exactly 12.5
+    // hundredths there and goes to 12.
+    const float hundredths = (weight + tall) * 0.5f * 100.0f;
+    return static_cast<int>(std::nearbyint(hundredths)) + 10;
+}
+
+glm::vec3 FinishLine::LandingPoint(const glm::vec3& minPosition, const glm::vec3& minForward,
+                                   const glm::vec3& maxPosition, float power, float r) {
+    const glm::vec3 a = minPosition + r * minForward;
+    const float t = std::clamp(power, 0.0f, 1.0f);
+    return a + (maxPosition - a) * t;
+}
+
+float FinishLine::FlightTime(const glm::vec3& from, const glm::vec3& to) {
+    return glm::length(to - from) / fallSpeed;
+}
+
+void FinishLine::Visit(engine::FieldVisitor& v) {
+    v.Field("jumpPoint", jumpPoint);
+    v.Field("kickPoint", kickPoint);
+    v.Field("boss", boss);
+    v.Field("fx", fx);
+    v.Field("minDistance", minDistance);
+    v.Field("maxDistance", maxDistance);
+}
+
+void FinishLine::OnStart() {
+    Finished = false;
+    bossDistance_ = 0.0f;
+    std::string missing;
+    if (!jumpPoint) missing += " jumpPoint";
+    if (!kickPoint) missing += " kickPoint";
+    if (!boss) missing += " boss";
+    if (!minDistance) missing += " minDistance";
+    if (!maxDistance) missing += " maxDistance";
+    if (!missing.empty()) engine::Log::Warningf("FinishLine: {}: missing{}", gameObject()->Path(), missing);
+}
+
+void FinishLine::OnUpdate() {
+    if (!stop) return;
+    stop = false;
+    rushTween.Kill();
+    if (running_) {
+        // Tweens already under way (a kick jump, the flight) play on; nothing after them happens.
+        StopAllCoroutines();
+        running_ = false;
+    }
+}
+
+void FinishLine::OnTriggerEnter(engine::Collider& other) {
+    if (!TrackContact::IsRunner(other)) return;
+    // The body re-entering the volume must not pay the bonus or open the result a second time.
+    if (entered_) return;
+    entered_ = true;
+    Finished = true;
+    running_ = true;
+    StartCoroutine(Finale(other.gameObject()));
+}
+
+engine::Coroutine FinishLine::Finale(engine::GameObject* runner) {
+    PlayerController* controller = runner->GetComponent<PlayerController>();
+    Player* player = runner->GetComponentInChildren<Player>();
+    if (!controller || !player) {
+        engine::Log::Warningf("FinishLine: {}: {} has no {}", gameObject()->Path(), runner->Name(),
+                              controller ? "Player" : "PlayerController");
+        running_ = false;
+        co_return;
+    }
+    engine::Ref<Player> body(player);
+    Gem::Earned += SizeBonus(player->Weight(), player->Tall());
+    controller->SetEnabled(false);
+
+    engine::Ref<engine::GameObject> runnerAlive(runner);
+    engine::Transform* t = runner->transform();
+    rushTween = engine::Tweens::Move(t, PositionOf(jumpPoint), rushTime).SetEase(engine::Ease::Linear);
+    co_await engine::WaitForSeconds{rushTime};
+
+    for (size_t i = 0; i < fx.size(); ++i)
+        if (engine::GameObject* g = fx[i]) g->SetActive(true);
+    if (body)
+        if (engine::Animator* a = body->Animator()) a->SetTrigger("kick");
+
+    if (!runnerAlive) {
+        running_ = false;
+        co_return;
+    }
+    engine::Tween kick =
+        engine::Tweens::Jump(t, PositionOf(kickPoint), kickHeight, 1, kickTime).SetEase(engine::Ease::Linear);
+    co_await engine::WaitForTween(kick);
+
+    engine::Animator* bossAnimator = boss.Get();
+    if (!bossAnimator) {
+        running_ = false;
+        OpenResult();
+        co_return;
+    }
+    bossAnimator->SetTrigger("knock");
+    engine::GameObject* bossObject = bossAnimator->gameObject();
+    if (CameraController* cam = CameraController::Instance()) {
+        cam->SetTarget(bossObject);
+        engine::Tweens::Rotate(cam->transform(), {35.0f, 0.0f, 0.0f}, 0.5f);
+    }
+
+    const float r = engine::Random::Range(0.0f, spread);
+    const float power = body ? body->Power() : 0.0f;
+    const glm::vec3 forward = minDistance ? minDistance->transform()->Forward() : glm::vec3(0, 0, 1);
+    const glm::vec3 landing =
+        LandingPoint(PositionOf(minDistance), forward, PositionOf(maxDistance), power, r);
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX("block", 1.0f);
+
+    engine::Transform* bt = bossObject->transform();
+    const glm::vec3 from = bt->Position();
+    engine::Tween flight = engine::Tweens::Jump(bt, landing, flightHeight, 1, FlightTime(from, landing))
+                               .SetEase(engine::Ease::Linear);
+    co_await engine::WaitForTween(flight);
+    bossDistance_ = glm::length(landing - from);
+
+    if (engine::Animator* a = boss.Get()) a->SetTrigger("stop");
+    running_ = false;
+    OpenResult();
 }

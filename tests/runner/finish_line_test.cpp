@@ -1,0 +1,226 @@
+// The finale through the FinishLine prefab: a runner with its controller walked into the arch, the
+// follow camera, the boss, and the result screen it opens.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/random.h"
+#include "platform/log/log.h"
+#include "runner/camera_controller.h"
+#include "runner/finish_line.h"
+#include "runner/gem.h"
+#include "runner/player_controller.h"
+#include "runner/track_test_support.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+constexpr float kFinishZ = 4.0f;
+
+int FramesFor(double seconds) {
+    return static_cast<int>(seconds / kDt + 0.5);
+}
+
+class FinishLineTest : public TrackTest {
+  protected:
+    void SetUp() override {
+        TrackTest::SetUp();
+        WriteAsset("Scenes/Result.json", R"({"objects": [{"name": "ResultRoot"}]})");
+        const std::string runner = R"({"name": "Runner", "layer": 9, "tag": "Player", "components": [
+            {"type": "CharacterController", "height": 1.8, "radius": 0.4, "center": [0, 0.9, 0]},
+            {"type": "PlayerController", "roadWidth": 3}],
+          "children": [{"name": "Body", "components": [
+            {"type": "Player", "animator": "."},
+            {"type": "Animator", "controller": {"states": [{"name": "idle", "tracks": []},
+                                                           {"name": "kick", "tracks": []}],
+                                                "transitions": [{"from": "*", "to": "kick", "trigger": "kick"}]}}]}]})";
+        const std::string camera = R"({"name": "View", "children": [)" + runner +
+                                   R"(, {"name": "Cam", "position": [0, 7, -7], "components": [
+            {"type": "CameraController", "target": "../Runner"}]}]})";
+        const std::string floor = R"({"name": "Floor", "position": [0, -0.5, 20], "components": [
+            {"type": "BoxCollider", "size": [20, 1, 80]}]})";
+        ASSERT_TRUE(Load({camera, floor, Prefab("FinishLine", "Finish", 0, kFinishZ)}, true, false));
+        finish = Get<FinishLine>("Finish");
+        ASSERT_TRUE(finish);
+        runner_ = Find("View/Runner");
+        body = runner_->GetComponentInChildren<Player>();
+        body->SetTall(0.4f);
+        body->SetWeight(0.6f);
+        Gem::Earned = 0;
+    }
+    engine::CharacterController* Capsule() { return runner_->GetComponent<engine::CharacterController>(); }
+    // The capsule walked through the arch's trigger.
+    void Cross() {
+        for (int i = 0; i < 12 && !finish->Running(); ++i) {
+            Capsule()->Move({0, 0, 0.5f});
+            Frames(1);
+        }
+    }
+    glm::vec3 At(const char* path) { return Find(std::string("Finish/") + path)->transform()->Position(); }
+    glm::vec3 RunnerAt() { return runner_->transform()->Position(); }
+    engine::Animator* Boss() { return Get<engine::Animator>("Finish/Boss"); }
+    static int ResultScreens() {
+        int n = 0;
+        for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+            n += engine::SceneManager::GetSceneAt(i)->Name() == "Result";
+        return n;
+    }
+
+    FinishLine* finish = nullptr;
+    engine::GameObject* runner_ = nullptr;
+    Player* body = nullptr;
+};
+
+}  // namespace
+
+TEST(FinishLineRules, SizeBonusIsPowerInHundredthsRoundedHalfToEvenPlusTen) {
+    struct Case {
+        float weight, tall;
+        int bonus;
+    };
+    // 0.12 + 0.13 is exactly 12.5 hundredths in single precision (to 12); 0.13 + 0.14 is 13.499999.
+    for (const Case c : {Case{0.4f, 0.6f, 60}, Case{0.12f, 0.13f, 22}, Case{0.13f, 0.14f, 23},
+                         Case{0.2f, 0.2f, 30}, Case{0.0f, 0.0f, 10}, Case{1.5f, 1.5f, 160}})
+        EXPECT_EQ(FinishLine::SizeBonus(c.weight, c.tall), c.bonus) << c.weight << " + " << c.tall;
+}
+
+TEST(FinishLineRules, LandingPointFollowsTheClampedPowerAndTheRandomReach) {
+    const glm::vec3 minPos{1, 0, 30}, maxPos{0, 0, 100};
+    const glm::vec3 forward = glm::normalize(glm::vec3{1, 0, 1});
+    for (float r : {0.0f, 7.5f, 15.0f}) {
+        for (float power : {1.0f, 1.7f}) {
+            const glm::vec3 l = FinishLine::LandingPoint(minPos, forward, maxPos, power, r);
+            EXPECT_FLOAT_EQ(l.x, maxPos.x) << power << " " << r;
+            EXPECT_FLOAT_EQ(l.z, maxPos.z) << power << " " << r;
+        }
+        for (float power : {0.0f, -0.6f}) {
+            const glm::vec3 l = FinishLine::LandingPoint(minPos, forward, maxPos, power, r);
+            const glm::vec3 onRay = minPos + r * forward;
+            EXPECT_NEAR(glm::length(l - onRay), 0.0f, 1e-5f) << power << " " << r;
+        }
+    }
+    const glm::vec3 half = FinishLine::LandingPoint({0, 0, 30}, {0, 0, 1}, {0, 0, 100}, 0.5f, 10.0f);
+    EXPECT_FLOAT_EQ(half.z, 40.0f + 60.0f * 0.5f);
+    EXPECT_FLOAT_EQ(FinishLine::FlightTime({0, 0, 0}, {0, 0, 32}), 2.0f);
+}
+
+TEST_F(FinishLineTest, TheWholeFinaleFromTheArchToTheResultScreen) {
+    engine::LogCapture log;
+    engine::Random::QueueValues({0.5f});  // r = 7.5
+    const glm::vec3 from = At("Boss");
+    Cross();
+    EXPECT_TRUE(FinishLine::Finished);
+    EXPECT_TRUE(finish->Running());
+    EXPECT_EQ(Gem::Earned, 60);
+    EXPECT_FALSE(runner_->GetComponent<PlayerController>()->Enabled());
+    EXPECT_FALSE(Find("Finish/Confetti")->ActiveSelf());
+
+    // The rush ends at the take-off point after 3.5 s; the effects show and the kick starts.
+    Frames(FramesFor(FinishLine::rushTime) + 1);
+    EXPECT_NEAR(glm::length(RunnerAt() - At("JumpPoint")), 0.0f, 0.25f);  // a frame into the kick
+    EXPECT_TRUE(Find("Finish/Confetti")->ActiveSelf());
+    EXPECT_TRUE(Find("Finish/Impact")->ActiveSelf());
+    EXPECT_EQ(body->Animator()->CurrentState(), "kick");
+    Frames(FramesFor(0.9));
+    EXPECT_GT(RunnerAt().y, 1.5f);  // the hop of height 2, halfway
+    EXPECT_TRUE(Boss()->IsInState("idle"));
+
+    // After the hop: knock, the camera turns to the boss, the boss flies.
+    Frames(FramesFor(0.9) + 2);
+    EXPECT_NEAR(glm::length(RunnerAt() - At("KickPoint")), 0.0f, 1e-3f);
+    EXPECT_TRUE(Boss()->IsInState("knock"));
+    EXPECT_EQ(CameraController::Instance()->target.Get(), Boss()->gameObject());
+    EXPECT_EQ(Played(), std::vector<std::string>{"block"});
+    Frames(FramesFor(0.5) + 1);
+    EXPECT_NEAR(engine::ToEulerDegrees(CameraController::Instance()->transform()->Rotation()).x, 35.0f,
+                0.01f);
+
+    const glm::vec3 minPos = At("MinDistance"), maxPos = At("MaxDistance");
+    const glm::vec3 landing = FinishLine::LandingPoint(minPos, {0, 0, 1}, maxPos, 0.5f, 7.5f);
+    const float flight = FinishLine::FlightTime(from, landing);
+    EXPECT_EQ(ResultScreens(), 0);
+    Frames(FramesFor(flight) + 4);
+    EXPECT_NEAR(glm::length(At("Boss") - landing), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(FinishLine::BossDistance(), glm::length(landing - from));
+    EXPECT_TRUE(Boss()->IsInState("stop"));
+    EXPECT_FALSE(finish->Running());
+    EXPECT_EQ(ResultScreens(), 1);
+    Frames(FramesFor(5.0));
+    EXPECT_EQ(ResultScreens(), 1);
+}
+
+TEST_F(FinishLineTest, AStopDuringTheRushEndsTheFinaleWhereTheRunnerStands) {
+    engine::LogCapture log;
+    Cross();
+    Frames(FramesFor(1.0));
+    FinishLine::Stop();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Stop"), 1);
+    Frames(1);
+    const glm::vec3 stopped = RunnerAt();
+    EXPECT_LT(stopped.z, At("JumpPoint").z - 5.0f);
+    EXPECT_FALSE(FinishLine::stop);
+    EXPECT_FALSE(finish->Running());
+    Frames(FramesFor(12.0));
+    EXPECT_NEAR(glm::length(RunnerAt() - stopped), 0.0f, 1e-4f);
+    EXPECT_FALSE(Find("Finish/Confetti")->ActiveSelf());
+    EXPECT_NE(body->Animator()->CurrentState(), "kick");
+    EXPECT_TRUE(Boss()->IsInState("idle"));
+    EXPECT_EQ(ResultScreens(), 0);
+    EXPECT_TRUE(FinishLine::Finished);
+}
+
+TEST_F(FinishLineTest, AStopDuringTheFlightLetsTheBossLandButOpensNothing) {
+    Cross();
+    Frames(FramesFor(FinishLine::rushTime + 1.8) + 4);
+    ASSERT_TRUE(Boss()->IsInState("knock"));
+    const glm::vec3 from = At("Boss");
+    FinishLine::Stop();
+    Frames(FramesFor(8.0));
+    EXPECT_GT(glm::length(At("Boss") - from), 5.0f);  // the flight ran to its end
+    EXPECT_TRUE(Boss()->IsInState("knock"));
+    EXPECT_EQ(ResultScreens(), 0);
+}
+
+TEST_F(FinishLineTest, AStopWithoutAFinaleOnlyClearsTheFlag) {
+    FinishLine::Stop();
+    Frames(1);
+    EXPECT_FALSE(FinishLine::stop);
+    EXPECT_FALSE(FinishLine::Finished);
+    EXPECT_TRUE(runner_->GetComponent<PlayerController>()->Enabled());
+    // A later crossing still plays the whole finale.
+    Cross();
+    EXPECT_TRUE(finish->Running());
+}
+
+TEST_F(FinishLineTest, OnlyTheFirstEntryStartsTheFinale) {
+    Cross();
+    ASSERT_EQ(Gem::Earned, 60);
+    // The body leaves the volume and comes back through it, again and again during the rush.
+    for (int i = 0; i < 5; ++i) {
+        Capsule()->Move({0, 0, -4.0f});
+        Capsule()->Move({0, 0, 4.0f});
+        Frames(3);
+    }
+    EXPECT_EQ(Gem::Earned, 60);
+    Frames(FramesFor(20.0));
+    EXPECT_EQ(ResultScreens(), 1);
+}
+
+TEST_F(FinishLineTest, ARunnerWithoutItsControllerEndsTheFinaleAtOnce) {
+    engine::Destroy(runner_->GetComponent<PlayerController>());
+    Frames(1);
+    engine::LogCapture log;
+    Cross();
+    EXPECT_TRUE(FinishLine::Finished);
+    EXPECT_FALSE(finish->Running());
+    EXPECT_EQ(Gem::Earned, 0);
+    EXPECT_TRUE(log.Contains("has no PlayerController"));
+    Frames(FramesFor(20.0));
+    EXPECT_EQ(ResultScreens(), 0);
+}
