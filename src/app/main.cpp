@@ -27,6 +27,7 @@
 #include "platform/ui/toast_overlay.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_renderer.h"
+#include "runner/autoplay_bot.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     runtime.AddSystem(render);
     engine::Audio::Open(opt.headless);
     runtime.AddSystem(std::make_shared<engine::AudioSystem>());
+    if (opt.autoplay) runtime.AddSystem(std::make_shared<AutoplayBot>());  // ahead of the latch
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
     runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
     runtime.AddSystem(std::make_shared<PrefsSystem>());

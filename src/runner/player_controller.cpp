@@ -17,6 +17,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "runner/runner_report.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerController, "PlayerController");
 
@@ -50,6 +51,7 @@ void PlayerController::OnCreate() {
 
 void PlayerController::OnStart() {
     CanSwipe = true;
+    startZ_ = transform()->localPosition.z;
     if (!character)
         engine::Log::Warningf("PlayerController: {}: no CharacterController on the object",
                               gameObject()->Path());
@@ -57,6 +59,14 @@ void PlayerController::OnStart() {
 
 void PlayerController::OnUpdate() {
     DoControl();
+}
+
+float PlayerController::Distance() const {
+    return transform()->localPosition.z - startZ_;
+}
+
+void PlayerController::OnApplicationQuit() {
+    ReportRunner(*this);
 }
 
 void PlayerController::DoControl() {

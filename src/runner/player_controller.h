@@ -49,13 +49,20 @@ class PlayerController : public engine::Behaviour {
     bool CanJump = true;
 
     float Speed() const { return speed; }
+    // Forward distance run since the component started (its frame's z).
+    float Distance() const;
 
     void Visit(engine::FieldVisitor& v) override;
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    // The run report's runner, at quit.
+    void OnApplicationQuit() override;
 
     void DoControl();
     // Starts a jump unless one is running.
     void Jump();
+
+  private:
+    float startZ_ = 0.0f;
 };

@@ -1,0 +1,139 @@
+#include "runner/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/find.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "runner/barrier.h"
+#include "runner/bomb.h"
+#include "runner/calculation.h"
+#include "runner/calculation_gate.h"
+#include "runner/cutter.h"
+#include "runner/gem.h"
+#include "runner/player_controller.h"
+#include "runner/scaler.h"
+
+namespace {
+constexpr float kLookAhead = 16.0f;  // units ahead the bot plans for
+constexpr float kRunnerHalf = 0.5f;  // the body's half width when picking a line
+constexpr float kLaneStep = 0.5f;    // candidate lines across the band
+constexpr float kTouchDepth = 5.5f;  // as the controller reads the pointer
+constexpr float kDragScale = 2.2f;
+constexpr long kSearchEvery = 30;  // frames between looks for a runner while there is none
+constexpr size_t kMaxTargets = 512;
+}  // namespace
+
+AutoplayBot::AutoplayBot() {
+    targets_.reserve(kMaxTargets);
+}
+
+float AutoplayBot::Value(const engine::GameObject& g, float& halfWidth) {
+    halfWidth = 0.8f;
+    if (const auto* box = g.GetComponentInChildren<engine::BoxCollider>())
+        halfWidth = std::max(0.3f, box->size.x * std::abs(box->transform()->LossyScale().x) * 0.5f);
+    if (const auto* gate = g.GetComponent<CalculationGate>())
+        return IsPenalty(gate->calculation) ? -1.0f : 1.0f;
+    if (const auto* s = g.GetComponent<Scaler>())
+        return IsPenalty(s->calculationTall) || IsPenalty(s->calculationWeight) ? -1.0f : 0.8f;
+    if (g.GetComponent<Gem>()) return 0.6f;
+    if (g.GetComponent<Barrier>() || g.GetComponent<Bomb>() || g.GetComponent<Cutter>()) return -1.5f;
+    return 0.0f;
+}
+
+void AutoplayBot::FindRunner() {
+    PlayerController* pc = engine::FindObjectOfType<PlayerController>();
+    if (pc == controller_.Get()) return;
+    controller_ = pc;
+    pressed_ = false;
+    sceneCount_ = -1;  // a new runner: look at its road again
+}
+
+void AutoplayBot::Collect(engine::GameObject& g) {
+    if (!g.ActiveInHierarchy() || targets_.size() >= kMaxTargets) return;
+    float half = 0.0f;
+    if (const float v = Value(g, half); v != 0.0f) {
+        targets_.push_back({&g, v, half});
+        return;  // a track object's own parts are not targets of their own
+    }
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+        Collect(*g.Child(i));
+}
+
+void AutoplayBot::FindTargets() {
+    targets_.clear();
+    engine::ForEachRoot([this](engine::GameObject* r) { Collect(*r); });
+    sceneCount_ = engine::SceneManager::SceneCount();
+}
+
+float AutoplayBot::ChooseX(const PlayerController& pc) const {
+    const engine::Transform* t = pc.transform();
+    const glm::vec3 at = t->Position();
+    const float limit = pc.roadWidth - pc.radius;
+    float best = t->localPosition.x, bestScore = -1e9f;
+    for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
+        // The line in world space, where the targets are.
+        const engine::Transform* parent = t->Parent();
+        const glm::vec3 local{lane, t->localPosition.y, t->localPosition.z};
+        const float worldX = parent ? parent->TransformPoint(local).x : lane;
+        float score = -0.02f * std::abs(lane - t->localPosition.x);  // steady unless worth it
+        for (const Target& target : targets_) {
+            const engine::GameObject* g = target.object.Get();
+            if (!g || !g->ActiveInHierarchy()) continue;
+            const glm::vec3 p = g->transform()->Position();
+            const float ahead = p.z - at.z;
+            if (ahead < 0.3f || ahead > kLookAhead) continue;
+            if (std::abs(worldX - p.x) < target.halfWidth + kRunnerHalf)
+                score += target.value * (1.5f - ahead / kLookAhead);  // nearer counts more
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = lane;
+        }
+    }
+    return best;
+}
+
+float AutoplayBot::PointerXFor(const PlayerController& pc, float x) const {
+    const engine::Camera* cam = engine::Camera::Main();
+    const float w = static_cast<float>(engine::Screen::Width());
+    if (!cam || w <= 0.0f) return pointer_.x;
+    // The controller's goal is its anchor plus the drag: solve for the finger's world x.
+    const float wantX = (pc.touchPositionOrigin.x + (x - pc.playerPositionOrigin.x)) / kDragScale;
+    const float a = cam->ScreenToWorldPoint({0.0f, pointer_.y, kTouchDepth}).x;
+    const float b = cam->ScreenToWorldPoint({w, pointer_.y, kTouchDepth}).x;
+    if (std::abs(b - a) < 1e-6f) return pointer_.x;
+    return std::clamp((wantX - a) / (b - a) * w, 1.0f, w - 1.0f);
+}
+
+void AutoplayBot::BeginFrame() {
+    const long frame = engine::Time::FrameCount();
+    if (!controller_ && frame >= nextSearch_) {
+        FindRunner();
+        nextSearch_ = frame + kSearchEvery;
+    }
+    PlayerController* pc = controller_.Get();
+    if (!pc) {
+        pressed_ = false;
+        return;
+    }
+    if (sceneCount_ != engine::SceneManager::SceneCount()) FindTargets();
+
+    if (!pressed_ || !engine::Input::GetMouseButton(0)) {
+        pointer_ = {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.25f};
+        engine::Input::Push({engine::InputEvent::PointerDown, pointer_});
+        pressed_ = true;
+        return;
+    }
+    if (!pc->isTouchDown) return;  // the anchor comes with the first held frame
+    const float px = PointerXFor(*pc, ChooseX(*pc));
+    if (std::abs(px - pointer_.x) < 0.5f) return;
+    pointer_.x = px;
+    engine::Input::Push({engine::InputEvent::PointerMove, pointer_});
+}

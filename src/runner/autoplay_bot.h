@@ -1,0 +1,50 @@
+#pragma once
+// The built-in player of --autoplay: holds the primary pointer and drags it, through the same
+// input queue a finger uses, so that the runner heads for the bonus gates and pickups ahead and
+// keeps clear of penalties and obstacles. It never jumps by itself.
+//
+// A frame system, added before the input latch: what it decides from the last frame is latched
+// in this one. It looks for the runner only while it has none, and for the track objects when
+// the runner or the loaded scenes change, so a steady frame allocates nothing.
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/runtime.h"
+
+namespace engine {
+class GameObject;
+}
+class PlayerController;
+
+class AutoplayBot : public engine::FrameSystem {
+  public:
+    AutoplayBot();
+    void BeginFrame() override;
+
+    // What the bot makes of a track object: > 0 to run through, < 0 to avoid, 0 to ignore; its
+    // half width sideways in halfWidth.
+    static float Value(const engine::GameObject& object, float& halfWidth);
+
+  private:
+    struct Target {
+        engine::Ref<engine::GameObject> object;
+        float value = 0.0f;
+        float halfWidth = 1.0f;
+    };
+    void FindRunner();
+    void FindTargets();
+    void Collect(engine::GameObject& g);
+    // The sideways position (the controller's frame) worth heading for now.
+    float ChooseX(const PlayerController& pc) const;
+    // The pointer x that puts the controller's sideways goal at x.
+    float PointerXFor(const PlayerController& pc, float x) const;
+
+    engine::Ref<PlayerController> controller_;
+    std::vector<Target> targets_;
+    int sceneCount_ = -1;
+    long nextSearch_ = 0;
+    bool pressed_ = false;
+    glm::vec2 pointer_{0.0f};
+};
