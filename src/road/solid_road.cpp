@@ -7,6 +7,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "road/group_element.h"
@@ -59,6 +60,8 @@ void SolidRoad::CreateRoad() {
     }
     mesh->name = gameObject()->Name();
     meshFilter->sharedMesh = mesh;
+    // Solid from this frame on: a runner placed on the segment moves before the next fixed step.
+    if (auto* collider = GetComponent<engine::MeshCollider>()) collider->SyncToWorld();
     ApplySurfaceTexture();
 }
 

@@ -153,6 +153,7 @@ SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const bt
     Depenetrate(world, self, blocks, skinWidth, out);
 
     glm::vec3 remaining = displacement;
+    glm::vec3 request = displacement;
     std::array<glm::vec3, kMaxSlides> planes{};
     int planeCount = 0;
     for (int i = 0; i < kMaxSlides; ++i) {
@@ -182,7 +183,10 @@ SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const bt
         remaining = SlideAlong(remaining, n, settings.minGroundNormalY);
         remaining = ConstrainToPlanes(remaining, n, planes, planeCount);
         planes[static_cast<size_t>(planeCount++)] = n;
-        if (glm::dot(remaining, displacement) <= 0.0f) break;  // never slide back against the request
+        // Once on ground the fall is spent: a small lift over a seam in the ground must not read as
+        // sliding back against a large downward request (gravity taken whole).
+        if (n.y >= settings.minGroundNormalY) request.y = std::max(request.y, 0.0f);
+        if (glm::dot(remaining, request) <= 0.0f) break;  // never slide back against the request
     }
     return out;
 }
