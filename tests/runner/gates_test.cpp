@@ -97,4 +97,19 @@ TEST_F(GatesTest, ScalerChangesGirthThenHeightAndSwapsItsModelForItsEffect) {
     }
 }
 
+TEST_F(GatesTest, ScalerAppliesGirthBeforeHeight) {
+    // Two strings that do not evaluate: the errors come in the order of the calls.
+    ASSERT_TRUE(Load({Prefab("Scaler", "Scaler", 0, 5,
+                             R"({"Scaler": {"calculationWeight": "+w", "calculationTall": "+t"}})")}));
+    engine::LogCapture log;
+    RunTo(10);
+    std::vector<std::string> errors;
+    for (const engine::LogLine& line : log.Lines())
+        if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("+w"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("+t"), std::string::npos) << errors[1];
+    EXPECT_EQ(Played(), Keys{"hit-03"});
+}
+
 }  // namespace

@@ -76,23 +76,30 @@ TEST_F(ObstaclesTest, BarriersFallToAlternateSidesAcrossLevels) {
     EXPECT_LT(sides[2], 0.0f);
     EXPECT_EQ(Played(), (Keys{"punch", "punch", "punch"}));
 
-    const std::string noBody = R"({"name": "Bare", "position": [0, 0.7, 4], "components": [
+    // Level 2: the first one falls right; one without a body still takes its turn (left).
+    const std::string noBody = R"({"name": "Bare", "position": [0, 0.7, 8], "components": [
         {"type": "Barrier", "calculation": "-10"}, {"type": "BoxCollider", "isTrigger": true, "size": [2, 1.4, 0.5]}]})";
-    ASSERT_TRUE(Load({noBody, Prefab("Barrier", "B3", 0, 8)}));
+    const std::string ground = R"({"name": "Ground", "position": [0, -0.5, 0],
+        "components": [{"type": "BoxCollider", "size": [40, 1, 80]}]})";
+    ASSERT_TRUE(Load({ground, Prefab("Barrier", "B3", 0, 4), noBody, Prefab("Barrier", "B4", 0, 12)}));
     SetSizes(0.5f, 0.5f);
-    RunTo(5.5f);
+    RunTo(5.0f);
+    EXPECT_GT(Get<engine::Rigidbody>("B3")->Velocity().x, 0.0f);
+    RunTo(9.5f);
     EXPECT_FALSE(Get<Barrier>("Bare")->active);
-    EXPECT_FLOAT_EQ(Body()->Tall(), 0.4f);
+    EXPECT_FLOAT_EQ(Body()->Weight(), 0.4f);  // the larger one then
     // Solid now, and it stands where it was: around it.
-    EXPECT_LT(Runner()->transform()->Position().z, 4.0f);
-    RunTo(3.0f, 2.0f);
-    RunTo(6.0f, 2.0f);
-    RunTo(9.5f, 0.0f);
-    EXPECT_LT(Get<engine::Rigidbody>("B3")->Velocity().x, 0.0f);
-    // It topples: a minute later it lies on the ground, fallen over.
+    EXPECT_LT(Runner()->transform()->Position().z, 8.0f);
+    RunTo(7.0f, 2.0f);
+    RunTo(10.0f, 2.0f);
+    RunTo(13.5f, 0.0f);
+    EXPECT_GT(Get<engine::Rigidbody>("B4")->Velocity().x, 0.0f);
+    // It topples: two seconds later it lies on the ground, fallen over.
     Frames(120);
-    const glm::vec3 up = Find("B3")->transform()->Up();
-    EXPECT_LT(up.y, 0.5f);
+    const glm::vec3 at = Find("B4")->transform()->Position();
+    EXPECT_LT(Find("B4")->transform()->Up().y, 0.5f);
+    EXPECT_LT(at.y, 0.4f);  // on its side on the ground
+    EXPECT_GT(at.x, 0.5f);
 }
 
 TEST_F(ObstaclesTest, BarrierCostsTheLargerSizeAndHeightWhenEqual) {
