@@ -8,4 +8,11 @@ if(XVFB_RUN)
     set_tests_properties(render_scene_${scene} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
   endforeach()
+  # The runner demo mid-run: the built-in player has passed the barrier wall and faces the next gates.
+  add_test(NAME render_scene_RunnerDemo
+    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
+            RunnerDemo ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/RunnerDemo.json ${CMAKE_BINARY_DIR}/RunnerDemo.png
+            540x960 400 --autoplay --seed 2)
+  set_tests_properties(render_scene_RunnerDemo PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
 endif()
