@@ -31,11 +31,22 @@ void Show(engine::GameObject* part, bool on) {
     if (part) part->SetActive(on);
 }
 
+namespace {
+// A walk rather than GetComponentsInChildren: a pickup in mid-run allocates nothing.
+void PlayBursts(engine::GameObject& g) {
+    if (!g.ActiveSelf()) return;
+    for (const auto& c : g.Components())
+        if (auto* burst = dynamic_cast<engine::ParticleBurst*>(c.get()); burst && burst->Enabled())
+            burst->Play();
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+        PlayBursts(*g.Child(i));
+}
+}  // namespace
+
 void PlayEffect(engine::GameObject* fx) {
     if (!fx) return;
     fx->SetActive(true);
-    for (engine::ParticleBurst* burst : fx->GetComponentsInChildren<engine::ParticleBurst>())
-        burst->Play();
+    PlayBursts(*fx);
 }
 
 void WarnMissing(const engine::Component& self, std::initializer_list<std::pair<const char*, bool>> parts) {
