@@ -186,3 +186,30 @@ TEST_F(EngineObjects, PrefabIncludeWithOverrides) {
     EXPECT_EQ(g->Find("Label")->GetComponent<Recorder>()->id, "label");
     EXPECT_FLOAT_EQ(g->transform()->Position().z, 5.0f);
 }
+
+TEST_F(EngineObjects, OverridesMoveHideAndDressObjectsInsideAnInclude) {
+    WriteAsset("Prefabs/Doll.json", R"({"name":"Doll","children":[{"name":"Head",
+        "children":[{"name":"Eye","position":[0,1,0],"components":[{"type":"TestRecorder","id":"e"}]}]}]})");
+    WriteAsset("Scenes/S.json", R"({"objects":[{"prefab":"Prefabs/Doll","overrides":{
+        "Head/Eye":{"position":[0,2,0],"scale":[2,2,2],"active":false},
+        "Head":{"children":[{"name":"Hat","components":[{"type":"TestRecorder","id":"h","target":"../Eye"}]}]}}}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("S", LoadSceneMode::Additive));
+    GameObject* g = SceneManager::GetSceneByName("S")->Root(0);
+    GameObject* eye = g->Find("Head/Eye");
+    EXPECT_FLOAT_EQ(eye->transform()->localPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(eye->transform()->localScale.x, 2.0f);
+    EXPECT_FALSE(eye->ActiveSelf());
+    GameObject* hat = g->Find("Head/Hat");
+    ASSERT_TRUE(hat);
+    EXPECT_EQ(hat->GetComponent<Recorder>()->target.Get(), eye);
+    // the template itself is untouched
+    EXPECT_FALSE(Prefab::Load("Prefabs/Doll")->Root()->Find("Head/Hat"));
+
+    engine::LogCapture log;
+    WriteAsset("Scenes/Bad.json", R"({"objects":[{"prefab":"Prefabs/Doll","overrides":{
+        "Head":{"position":"up","Nope":{},"children":[{"name":"X","components":[{"type":"Missing"}]}]}}}]})");
+    EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", LoadSceneMode::Additive));
+    EXPECT_TRUE(log.Contains("/Doll/Head.position"));
+    EXPECT_TRUE(log.Contains("/Doll/Head: no component 'Nope'"));
+    EXPECT_TRUE(log.Contains("/Doll/Head/X"));
+}

@@ -193,4 +193,18 @@ TEST(MeshFromShape, EqualDescriptionsShareOneMesh) {
     EXPECT_NE(a, c);
 }
 
+TEST(MeshFromShape, AnOffsetShapeMorphsOutwardWithItsBlendShape) {
+    auto m = engine::MeshFromShape(nlohmann::json::parse(R"({"shape": "box", "size": [0.2, 0.2, 0.2],
+        "offset": [0, 0, -1], "blendShapes": [{"name": "girth", "scale": [3, 1, 3]}]})"),
+                                   "pack");
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->bounds.center.z, -1.0f, 1e-5f);
+    ASSERT_EQ(m->blendShapes.size(), 1u);
+    // the full morph scales about the object's origin, so the piece's centre moves to z = -3
+    glm::vec3 sum(0.0f);
+    for (size_t i = 0; i < m->vertices.size(); ++i)
+        sum += m->vertices[i] + m->blendShapes[0].deltaVertices[i];
+    EXPECT_NEAR(sum.z / static_cast<float>(m->vertices.size()), -3.0f, 1e-4f);
+}
+
 }  // namespace

@@ -3,8 +3,8 @@
 // move child transforms and blend-shape weights, cross-fading between states. Bindings to the
 // animated objects are made once at start; advancing allocates nothing.
 //
-// Scene field "controller": a controller under Resources ("Skins/Default/Default" reads
-// Resources/Skins/Default/Default.anim.json), or the controller's JSON object inline.
+// Scene field "controller": a controller under Resources ("Skins/Base/Body" reads
+// Resources/Skins/Base/Body.anim.json), or the controller's JSON object inline.
 // An animator owns the values its clips name: each frame it writes every one of them (the rest
 // pose where the current state has no track), so game code that adjusts them does so in
 // OnLateUpdate.

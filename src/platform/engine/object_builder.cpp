@@ -292,6 +292,47 @@ void ObjectBuilder::AddComponents(GameObject& g, const json& list, const std::st
     }
 }
 
+void ObjectBuilder::AddChildren(GameObject& g, const json& list, const std::string& where, int depth) {
+    if (!list.is_array()) return Error(where + ".children", "expected an array");
+    if (list.size() > asset_json::kMaxListEntries)
+        return Error(where + ".children", asset_json::TooManyEntries(list.size()));
+    for (const auto& cj : list) {
+        auto child = BuildObject(cj, where, depth + 1);
+        if (!child) continue;
+        child->parent_ = &g;
+        g.children_.push_back(std::move(child));
+    }
+}
+
+// An override entry names component types ({"Type": {fields}}) and may also carry the object
+// keys below, so a prefab that includes another can move, hide or dress any object inside it
+// (children are appended), not only its root.
+void ObjectBuilder::ApplyOverride(GameObject& target, const json& entry, const std::string& where,
+                                  int depth) {
+    static const std::set<std::string> kObjectKeys = {"tag",      "layer",    "active",
+                                                      "position", "rotation", "scale"};
+    json header = json::object();
+    for (auto& [key, value] : entry.items()) {
+        if (kObjectKeys.count(key)) {
+            header[key] = value;
+            continue;
+        }
+        if (key == "children") {
+            AddChildren(target, value, where, depth);
+            continue;
+        }
+        Component* comp = nullptr;
+        for (const auto& c : target.Components())
+            if (key == c->TypeName()) comp = c.get();
+        if (!comp) {
+            Error(where, "no component '" + key + "'");
+            continue;
+        }
+        ApplyFields(*comp, value, where + ":" + key);
+    }
+    if (!header.empty()) ApplyObjectHeader(target, header, where, true);
+}
+
 std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const json& j, const std::string& parentPath,
                                                        int depth) {
     if (depth > 64) {
@@ -335,43 +376,21 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const json& j, const std:
         if (!it->is_object()) {
             Error(where + ".overrides", "expected {\"path\": {\"Type\": {fields}}}");
         } else {
-            for (auto& [path, types] : it->items()) {
+            for (auto& [path, entry] : it->items()) {
                 GameObject* target = g->Find(path);
                 if (!target) {
                     Error(where + ".overrides", "no object at '" + path + "'");
                     continue;
                 }
-                if (!types.is_object()) {
+                if (!entry.is_object()) {
                     Error(where + ".overrides." + path, "expected {\"Type\": {fields}}");
                     continue;
                 }
-                for (auto& [type, fields] : types.items()) {
-                    Component* comp = nullptr;
-                    for (const auto& c : target->Components())
-                        if (type == c->TypeName()) comp = c.get();
-                    if (!comp) {
-                        Error(where + ".overrides." + path, "no component '" + type + "'");
-                        continue;
-                    }
-                    ApplyFields(*comp, fields, where + "/" + path + ":" + type);
-                }
+                ApplyOverride(*target, entry, where + "/" + path, depth);
             }
         }
     }
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
-            Error(where + ".children", "expected an array");
-        } else if (it->size() > asset_json::kMaxListEntries) {
-            Error(where + ".children", asset_json::TooManyEntries(it->size()));
-        } else {
-            for (const auto& cj : *it) {
-                auto child = BuildObject(cj, where, depth + 1);
-                if (!child) continue;
-                child->parent_ = g.get();
-                g->children_.push_back(std::move(child));
-            }
-        }
-    }
+    if (auto it = j.find("children"); it != j.end()) AddChildren(*g, *it, where, depth);
     return g;
 }
 

@@ -37,6 +37,8 @@ class ObjectBuilder {
                                             int depth);
     bool ApplyObjectHeader(GameObject& g, const nlohmann::json& j, const std::string& where, bool isInclude);
     void AddComponents(GameObject& g, const nlohmann::json& list, const std::string& where);
+    void AddChildren(GameObject& g, const nlohmann::json& list, const std::string& where, int depth);
+    void ApplyOverride(GameObject& target, const nlohmann::json& entry, const std::string& where, int depth);
     void Error(const std::string& where, const std::string& what);
 
     friend class SceneFieldReader;

@@ -40,7 +40,8 @@ bool MeshFilter::CheckShape(const nlohmann::json& s, std::string& error) {
     };
     for (const char* k : {"radius", "height", "width"})
         if (!field(k, 0.0f, any)) return false;
-    if (!field("size", glm::vec3(0.0f), any) || !field("segments", 0, count) || !field("rings", 0, count))
+    if (!field("size", glm::vec3(0.0f), any) || !field("offset", glm::vec3(0.0f), any) ||
+        !field("segments", 0, count) || !field("rings", 0, count))
         return false;
     auto shapes = s.find("blendShapes");
     if (shapes == s.end()) return true;
@@ -128,6 +129,14 @@ MeshPtr BuildShape(const nlohmann::json& s, const std::string& where) {
     if (!m) {
         Log::Errorf("MeshFilter: {}: unknown shape '{}'", where, name);
         return nullptr;
+    }
+    // Moved off the object's origin before the blend shapes are made, so a morph that scales about
+    // the origin also carries the piece outward: a backpack stays on the back of a widening body.
+    if (auto it = s.find("offset"); it != s.end()) {
+        glm::vec3 offset = vec("offset", glm::vec3(0.0f));
+        for (auto& v : m->vertices)
+            v += offset;
+        m->RecalculateBounds();
     }
     // Blend shapes that scale the base about its centre: enough for a body's girth morph.
     if (auto it = s.find("blendShapes"); it != s.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The mesh an object shows: set by code (the road builds its own), or made from a shape description in
-// the scene file: {"shape": "box"|"roundedBox"|"cylinder"|"cone"|"sphere"|"capsule"|"quad", ...sizes}.
+// the scene file: {"shape": "box"|"roundedBox"|"cylinder"|"cone"|"sphere"|"capsule"|"quad", ...sizes,
+// "offset": [x, y, z] (moves the shape off the object's origin), "blendShapes": [...]}.
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/component.h"
