@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "platform/engine/find.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/scene.h"
@@ -38,6 +39,18 @@ class Recorder : public Behaviour {
     void OnDestroy() override { g_calls.push_back(id + ".destroy"); }
 };
 ENGINE_REGISTER_COMPONENT(Recorder, "TestRecorder");
+
+// Records, at its creation, which of its children's recorders it can find.
+class ChildFinder : public Behaviour {
+  public:
+    void OnCreate() override {
+        found = static_cast<int>(gameObject()->GetComponentsInChildren<Recorder>().size());
+        first = gameObject()->GetComponentInChildren<Recorder>() != nullptr;
+    }
+    int found = -1;
+    bool first = false;
+};
+ENGINE_REGISTER_COMPONENT(ChildFinder, "TestChildFinder");
 
 class EngineObjects : public EngineTest {
   protected:
@@ -212,4 +225,33 @@ TEST_F(EngineObjects, OverridesMoveHideAndDressObjectsInsideAnInclude) {
     EXPECT_TRUE(log.Contains("/Doll/Head.position"));
     EXPECT_TRUE(log.Contains("/Doll/Head: no component 'Nope'"));
     EXPECT_TRUE(log.Contains("/Doll/Head/X"));
+}
+
+// A loader's creation handler looks for the body below it: the whole tree must read active by
+// then, whether a scene loads, a prefab is cloned or a parent is switched on.
+TEST_F(EngineObjects, CreationSeesTheActiveChildrenBelow) {
+    const char* tree = R"({"name": "Root", "components": [{"type": "TestChildFinder"}], "children": [
+        {"name": "A", "children": [{"name": "B", "components": [{"type": "TestRecorder"}]}]},
+        {"name": "Off", "active": false, "components": [{"type": "TestRecorder"}]}]})";
+    WriteAsset("Scenes/Tree.json", std::string(R"({"objects": [)") + tree + "]}");
+    WriteAsset("Prefabs/Tree.json", tree);
+    SceneManager::LoadSceneAsync("Tree", LoadSceneMode::Single);
+    Frames(2);
+    auto* fromScene = FindObjectOfType<ChildFinder>();
+    ASSERT_NE(fromScene, nullptr);
+    EXPECT_EQ(fromScene->found, 1);
+    EXPECT_TRUE(fromScene->first);
+
+    auto prefab = Prefab::Load("Prefabs/Tree");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* clone = Instantiate(*prefab);
+    EXPECT_EQ(clone->GetComponent<ChildFinder>()->found, 1);
+
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("Child", parent);
+    child->AddComponent<Recorder>();
+    auto* finder = parent->AddComponent<ChildFinder>();
+    parent->SetActive(true);
+    EXPECT_EQ(finder->found, 1);
 }

@@ -53,14 +53,30 @@ void GameObject::SetActive(bool on) {
     RefreshActive();
 }
 
+// Two passes: the whole subtree reads its new state before any handler runs, so a creation handler
+// sees its children as active (a loader finds the body below it) wherever the switch came from.
 void GameObject::RefreshActive() {
+    // Still pending: moved or switched while its old parent was announcing; it announces now.
+    if (MarkActive() || announcePending_) Announce();
+}
+
+bool GameObject::MarkActive() {
     // Roots added to a scene that is unloading stay inactive: they go with it, unannounced.
     bool now = activeSelf_ && !destroyQueued_ &&
                (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr && scene_->IsLoaded());
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_) return false;
     activeInHierarchy_ = now;
+    announcePending_ = true;
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->MarkActive();
+    return true;
+}
+
+void GameObject::Announce() {
+    if (!announcePending_) return;
+    announcePending_ = false;
     Runtime* rt = Runtime::Exists() ? &Runtime::Get() : nullptr;
-    if (now) {
+    if (activeInHierarchy_) {
         // Index walk: a creation handler may add components.
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
@@ -79,9 +95,9 @@ void GameObject::RefreshActive() {
                 rt->StopRoutines(b);
             }
     }
-    if (activeInHierarchy_ != now) return;  // a handler flipped us back; that call did the children
+    // A handler that flipped an object announced it itself (its pending mark is gone then).
     for (size_t i = 0; i < children_.size(); ++i)
-        children_[i]->RefreshActive();
+        children_[i]->Announce();
 }
 
 void GameObject::AddComponentInstance(std::unique_ptr<Component> c) {

@@ -119,6 +119,8 @@ class GameObject : public Object {
             ch->template CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActive();  // recompute activeInHierarchy_ for the subtree and notify
+    bool MarkActive();     // the new state through the subtree; false when nothing changed
+    void Announce();       // the handlers of the objects MarkActive changed
     std::unique_ptr<GameObject> DetachFromParent();
 
     std::string name_;
@@ -126,6 +128,7 @@ class GameObject : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool announcePending_ = false;
     bool destroyQueued_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;

@@ -1,0 +1,70 @@
+#include "road/gameplay.h"
+
+#include "core/profile.h"
+#include "core/scene_master.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/prefab.h"
+#include "platform/engine/type_registry.h"
+#include "platform/log/log.h"
+#include "road/road.h"
+#include "runner/gem.h"
+#include "runner/player_loader.h"
+
+ENGINE_REGISTER_COMPONENT(Gameplay, "Gameplay");
+
+namespace {
+// Switched on up to `root`. Asked while the scene is still being switched on (from the root's own
+// creation), when the children do not count as active in the hierarchy yet.
+bool ActiveUpTo(const engine::GameObject* g, const engine::GameObject* root) {
+    for (; g && g != root; g = g->Parent())
+        if (!g->ActiveSelf()) return false;
+    return g == root;
+}
+template <class T>
+T* FindActiveBelow(engine::GameObject* root) {
+    for (T* t : root->GetComponentsInChildren<T>(true))
+        if (ActiveUpTo(t->gameObject(), root)) return t;
+    return nullptr;
+}
+}  // namespace
+
+void Gameplay::Visit(engine::FieldVisitor& v) {
+    Behaviour::Visit(v);
+    v.Field("levels", levels);
+}
+
+void Gameplay::OnCreate() {
+    instance_ = this;
+    if (SceneMaster* screens = SceneMaster::Instance()) screens->OpenScene(SceneID::Main);
+    Init();
+}
+
+void Gameplay::OnDestroy() {
+    if (instance_.Get() == this) instance_ = nullptr;
+}
+
+void Gameplay::Init() {
+    if (!FindActiveBelow<RoadCreator::Road>(gameObject())) {
+        Profile* profile = Profile::Instance();
+        int level = profile ? profile->Level() : 1;
+        int n = static_cast<int>(levels.size());
+        bool placed = false;
+        for (int tried = 0; tried < n && !placed; ++tried) {
+            int i = (((level - 1) % n) + n) % n;
+            i = (i + tried) % n;
+            const std::string& path = levels[static_cast<size_t>(i)];
+            auto level = engine::Prefab::Load(path);
+            if (!level) {
+                engine::Log::Errorf("Gameplay: level template '{}' does not load; playing the next one",
+                                    path);
+                continue;
+            }
+            engine::Instantiate(*level, gameObject());
+            currentTemplate_ = path;
+            placed = true;
+        }
+        if (!placed) engine::Log::Error("Gameplay: no level template loads; nothing to play");
+    }
+    playerLoader_ = FindActiveBelow<PlayerLoader>(gameObject());
+    Gem::Earned = 0;
+}
