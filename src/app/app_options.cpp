@@ -26,7 +26,14 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     auto* lv =
         app.add_option("--level", level, "set the saved level counter first")->check(CLI::Range(1, 1000000));
     app.add_option("--scene", o.scene, "open this scene asset first (default Gameplay)");
-    app.add_flag("--autoplay", o.autoplay, "a built-in player plays and taps through screens");
+    std::string autoplay;
+    auto* ap = app.add_option("--autoplay", autoplay,
+                              "a built-in player plays and taps through screens: best (alone) or worst")
+                   ->expected(0, 1);
+    long playLevels = 0;
+    auto* pl =
+        app.add_option("--play-levels", playLevels, "quit once N levels have ended (their result came up)")
+            ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", o.screenshot, "write the last frame as PNG at quit");
     app.add_option("--ads", o.ads, "ad network: test, none or fail")
         ->check(CLI::IsMember({"test", "none", "fail"}));
@@ -66,5 +73,14 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     if (*sec) o.seconds = seconds;
     if (*sd) o.seed = seed;
     if (*lv) o.level = level;
+    if (*pl) o.playLevels = playLevels;
+    if (*ap) {
+        if (!autoplay.empty() && autoplay != "best" && autoplay != "worst") {
+            std::fprintf(stderr, "vorplex: --autoplay: expected best or worst, got '%s'\n", autoplay.c_str());
+            return 2;
+        }
+        o.autoplay = true;
+        o.autoplayWorst = autoplay == "worst";
+    }
     return std::nullopt;
 }

@@ -10,11 +10,13 @@ struct AppOptions {
     std::string dataDir;
     std::optional<long> frames;
     std::optional<double> seconds;
+    std::optional<long> playLevels;
     double fixedDt = 0.0;
     std::optional<unsigned> seed;
     std::optional<int> level;
     std::string scene = "Gameplay";
     bool autoplay = false;
+    bool autoplayWorst = false;  // --autoplay worst: steers into penalties
     std::string screenshot;
     std::string ads = "test";
     std::string report;

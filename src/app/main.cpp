@@ -42,6 +42,13 @@ std::string FindAssets(const AppOptions& o, const char* argv0) {
     return engine::Assets::Root();
 }
 
+// Levels whose result came up, as the report lists them.
+long LevelsEnded() {
+    const auto& doc = engine::RunReport::Doc();
+    auto it = doc.find("levels");
+    return it == doc.end() ? 0 : static_cast<long>(it->size());
+}
+
 bool WriteReport(const std::string& path, const FrameStats& stats) {
     auto& doc = engine::RunReport::Doc();
     doc["frames"] = engine::Time::FrameCount();
@@ -105,7 +112,9 @@ int main(int argc, char** argv) {
     runtime.AddSystem(render);
     engine::Audio::Open(opt.headless);
     runtime.AddSystem(std::make_shared<engine::AudioSystem>());
-    if (opt.autoplay) runtime.AddSystem(std::make_shared<AutoplayBot>());  // ahead of the latch
+    if (opt.autoplay)
+        runtime.AddSystem(std::make_shared<AutoplayBot>(
+            opt.autoplayWorst ? AutoplayMode::Worst : AutoplayMode::Best));  // ahead of the latch
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
     runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
     runtime.AddSystem(std::make_shared<PrefsSystem>());
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
         }
         if (opt.frames && engine::Time::FrameCount() >= *opt.frames) break;
         if (opt.seconds && engine::Time::GameTime() >= *opt.seconds) break;
+        if (opt.playLevels && LevelsEnded() >= *opt.playLevels) break;
         if (opt.fixedDt <= 0.0 && engine::Time::TargetFrameRate() > 0) {
             next += std::chrono::microseconds(1000000 / engine::Time::TargetFrameRate());
             auto now = clock::now();

@@ -5,12 +5,15 @@
 
 #include "platform/engine/find.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "runner/barrier.h"
 #include "runner/bomb.h"
 #include "runner/calculation.h"
@@ -28,9 +31,30 @@ constexpr float kTouchDepth = 5.5f;  // as the controller reads the pointer
 constexpr float kDragScale = 2.2f;
 constexpr long kSearchEvery = 30;  // frames between looks for a runner while there is none
 constexpr size_t kMaxTargets = 512;
+constexpr double kReadTime = 1.0;  // seconds a screen is looked at before its button is tapped
+// The screens that follow a level, tapped through in turn.
+constexpr const char* kEndScreens[] = {"Result", "RewardSkin"};
+
+engine::Scene* EndScreen() {
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) {
+        engine::Scene* s = engine::SceneManager::GetSceneAt(i);
+        for (const char* name : kEndScreens)
+            if (s->Name() == name) return s;
+    }
+    return nullptr;
+}
+
+engine::Button* FirstButton(engine::GameObject& g) {
+    if (!g.ActiveInHierarchy()) return nullptr;
+    if (auto* b = g.GetComponent<engine::Button>(); b && b->IsActiveAndEnabled() && b->IsInteractable())
+        return b;
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+        if (engine::Button* b = FirstButton(*g.Child(i))) return b;
+    return nullptr;
+}
 }  // namespace
 
-AutoplayBot::AutoplayBot() {
+AutoplayBot::AutoplayBot(AutoplayMode mode) : mode_(mode) {
     targets_.reserve(kMaxTargets);
 }
 
@@ -76,6 +100,7 @@ float AutoplayBot::ChooseX(const PlayerController& pc) const {
     const engine::Transform* t = pc.transform();
     const glm::vec3 at = t->Position();
     const float limit = pc.roadWidth - pc.radius;
+    const float sign = mode_ == AutoplayMode::Worst ? -1.0f : 1.0f;
     float best = t->localPosition.x, bestScore = -1e9f;
     for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
         // The line in world space, where the targets are.
@@ -90,7 +115,7 @@ float AutoplayBot::ChooseX(const PlayerController& pc) const {
             const float ahead = p.z - at.z;
             if (ahead < 0.3f || ahead > kLookAhead) continue;
             if (std::abs(worldX - p.x) < target.halfWidth + kRunnerHalf)
-                score += target.value * (1.5f - ahead / kLookAhead);  // nearer counts more
+                score += sign * target.value * (1.5f - ahead / kLookAhead);  // nearer counts more
         }
         if (score > bestScore) {
             bestScore = score;
@@ -112,7 +137,48 @@ float AutoplayBot::PointerXFor(const PlayerController& pc, float x) const {
     return std::clamp((wantX - a) / (b - a) * w, 1.0f, w - 1.0f);
 }
 
+bool AutoplayBot::TapThroughScreens() {
+    engine::Scene* screen = EndScreen();
+    if (!screen) {
+        screenSince_ = -1.0;
+        tapStep_ = 0;
+        return false;
+    }
+    const double now = engine::Time::GameTime();
+    if (screenSince_ < 0.0) {
+        screenSince_ = now;
+        if (pressed_) engine::Input::Push({engine::InputEvent::PointerUp, pointer_});
+        pressed_ = false;
+        controller_ = nullptr;  // the next level brings its own runner
+        return true;
+    }
+    if (now - screenSince_ < kReadTime) return true;
+    if (tapStep_ == 1) {
+        engine::Input::Push({engine::InputEvent::PointerUp, pointer_});
+        tapStep_ = 2;
+        return true;
+    }
+    if (tapStep_ == 2) {
+        // Tapped: give the screen a moment to act before trying again.
+        screenSince_ = now;
+        tapStep_ = 0;
+        return true;
+    }
+    engine::Button* button = nullptr;
+    for (engine::GameObject* root : screen->Roots())
+        if ((button = FirstButton(*root))) break;
+    const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return true;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    pointer_ = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    engine::Input::Push({engine::InputEvent::PointerDown, pointer_});
+    tapStep_ = 1;
+    return true;
+}
+
 void AutoplayBot::BeginFrame() {
+    if (TapThroughScreens()) return;
     const long frame = engine::Time::FrameCount();
     if (!controller_ && frame >= nextSearch_) {
         FindRunner();

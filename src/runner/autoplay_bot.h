@@ -1,7 +1,9 @@
 #pragma once
 // The built-in player of --autoplay: holds the primary pointer and drags it, through the same
 // input queue a finger uses, so that the runner heads for the bonus gates and pickups ahead and
-// keeps clear of penalties and obstacles. It never jumps by itself.
+// keeps clear of penalties and obstacles (the worst player does the opposite, to show that a level
+// can be lost). It never jumps by itself. When a screen that ends a level is up (the result, the
+// reward skin), it lets go of the runner and taps the screen's first button, as a finger would.
 //
 // A frame system, added before the input latch: what it decides from the last frame is latched
 // in this one. It looks for the runner only while it has none, and for the track objects when
@@ -18,9 +20,11 @@ class GameObject;
 }
 class PlayerController;
 
+enum class AutoplayMode { Best, Worst };
+
 class AutoplayBot : public engine::FrameSystem {
   public:
-    AutoplayBot();
+    explicit AutoplayBot(AutoplayMode mode = AutoplayMode::Best);
     void BeginFrame() override;
 
     // What the bot makes of a track object: > 0 to run through, < 0 to avoid, 0 to ignore; its
@@ -34,6 +38,8 @@ class AutoplayBot : public engine::FrameSystem {
         float halfWidth = 1.0f;
     };
     void FindRunner();
+    // Taps through a screen that ends a level; true while one is up.
+    bool TapThroughScreens();
     void FindTargets();
     void Collect(engine::GameObject& g);
     // The sideways position (the controller's frame) worth heading for now.
@@ -41,7 +47,10 @@ class AutoplayBot : public engine::FrameSystem {
     // The pointer x that puts the controller's sideways goal at x.
     float PointerXFor(const PlayerController& pc, float x) const;
 
+    AutoplayMode mode_;
     engine::Ref<PlayerController> controller_;
+    double screenSince_ = -1.0;  // game time the current screen was first seen; < 0: none
+    int tapStep_ = 0;            // 0: none, 1: finger down on the button, 2: lifted
     std::vector<Target> targets_;
     int sceneCount_ = -1;
     long nextSearch_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/time.h"
 #include "platform/engine/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
@@ -76,6 +77,7 @@ void FinishLine::Visit(engine::FieldVisitor& v) {
 void FinishLine::OnStart() {
     Finished = false;
     bossDistance_ = 0.0f;
+    levelStart_ = engine::Time::GameTime();
     std::string missing;
     if (!jumpPoint) missing += " jumpPoint";
     if (!kickPoint) missing += " kickPoint";

@@ -54,6 +54,8 @@ class FinishLine : public engine::Behaviour {
     bool Running() const { return running_; }
     // How far the boss flew in the last finale of this level; 0 before it landed.
     static float BossDistance() { return bossDistance_; }
+    // Game time the current level's finish line started (the level's start).
+    static double LevelStartTime() { return levelStart_; }
 
     void Visit(engine::FieldVisitor& v) override;
     void OnStart() override;
@@ -66,4 +68,5 @@ class FinishLine : public engine::Behaviour {
     bool entered_ = false;  // the first entry of the runner starts the finale; later ones do nothing
     bool running_ = false;
     static inline float bossDistance_ = 0.0f;
+    static inline double levelStart_ = 0.0;
 };

@@ -6,12 +6,27 @@
 #include "platform/log/log.h"
 #include "runner/player.h"
 #include "runner/player_controller.h"
+#include "runner/player_loader.h"
 
 ENGINE_REGISTER_COMPONENT(RunAnimationLink, "RunAnimationLink");
 
 void RunAnimationLink::OnStart() {
-    player_ = gameObject()->GetComponentInChildren<Player>();
     PlayerController* pc = gameObject()->GetComponentInParent<PlayerController>();
+    // In a level the loader knows which body is worn: the moments are its Run, Idle and Jump.
+    if (PlayerLoader* loader = gameObject()->GetComponentInParent<PlayerLoader>(); loader && pc) {
+        engine::Ref<PlayerLoader> l(loader);
+        pc->startRunEvent.AddListener([l] {
+            if (l) l->Run();
+        });
+        pc->startIdleEvent.AddListener([l] {
+            if (l) l->Idle();
+        });
+        pc->startJumpEvent.AddListener([l] {
+            if (l) l->Jump();
+        });
+        return;
+    }
+    player_ = gameObject()->GetComponentInChildren<Player>();
     if (!player_ || !pc) {
         engine::Log::Warningf("RunAnimationLink: {}: needs a PlayerController and a Player",
                               gameObject()->Path());

@@ -1,7 +1,8 @@
 #pragma once
-// Plays the body's run, idle and jump animations on the controller's moments: the controller on
-// this object or above, the first Player below. A dead body's animations stay as they are.
-// Stands in for the player loader, which takes this over when the levels arrive.
+// Binds the controller's run, idle and jump moments (the controller on this object or above): to
+// the PlayerLoader's Run, Idle and Jump when there is one on this object or above (in a level),
+// else straight to the first Player below (the demo scenes). A dead body's animations stay as
+// they are.
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 

@@ -1,0 +1,7 @@
+#include "road/level_info.h"
+
+#include "platform/engine/type_registry.h"
+
+namespace RoadCreator {
+ENGINE_REGISTER_COMPONENT(LevelInfo, "LevelInfo");
+}  // namespace RoadCreator

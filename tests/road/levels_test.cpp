@@ -1,0 +1,108 @@
+// Every level template of the gameplay scene, played by the built game on the fixed clock: the
+// best built-in player wins it, the worst loses it (unless the level says it cannot be lost).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBuild = VORPLEX_BINARY_DIR;
+
+nlohmann::json ReadJson(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+struct LevelCase {
+    int number = 0;  // the saved level counter that plays it
+    std::string path;
+    bool canLose = true;
+};
+
+void PrintTo(const LevelCase& l, std::ostream* os) {
+    *os << l.path;
+}
+
+std::vector<LevelCase> GameplayLevels() {
+    std::vector<LevelCase> out;
+    const nlohmann::json scene = ReadJson(kBuild / "assets/Scenes/Gameplay.json");
+    if (scene.is_discarded()) return out;
+    for (const auto& o : scene.value("objects", nlohmann::json::array()))
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "Gameplay")
+                for (const auto& path : c.value("levels", nlohmann::json::array())) {
+                    LevelCase l;
+                    l.number = static_cast<int>(out.size()) + 1;
+                    l.path = path.get<std::string>();
+                    const nlohmann::json t = ReadJson(kBuild / "assets" / (l.path + ".json"));
+                    if (!t.is_discarded())
+                        for (const auto& tc : t.value("components", nlohmann::json::array()))
+                            if (tc.value("type", "") == "LevelInfo") l.canLose = tc.value("canLose", true);
+                    out.push_back(l);
+                }
+    return out;
+}
+
+// The first level's report entry of one headless run, or null (the log then says why).
+nlohmann::json PlayOnce(const LevelCase& level, bool worst, std::string& log) {
+    TempDir dir("vorplex_level");
+    const fs::path report = dir / "r.json", out = dir / "log.txt";
+    const std::string cmd = (kBuild / "vorplex").string() + " --headless --fixed-dt 0.016667 --seed 7" +
+                            (worst ? " --autoplay worst" : " --autoplay") + " --level " +
+                            std::to_string(level.number) + " --play-levels 1 --seconds 600 --data-dir " +
+                            (dir / "data").string() + " --report " + report.string() +
+                            " --log-level warning > " + out.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    log.assign(std::istreambuf_iterator<char>(in), {});
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    const nlohmann::json r = ReadJson(report);
+    if (r.is_discarded() || !r.contains("levels") || r["levels"].empty()) return nullptr;
+    return r["levels"][0];
+}
+
+class LevelPlay : public ::testing::TestWithParam<LevelCase> {};
+
+}  // namespace
+
+TEST(Levels, TheGameplaySceneListsLevels) {
+    EXPECT_FALSE(GameplayLevels().empty());
+}
+
+TEST_P(LevelPlay, TheBestPlayerWinsAndTheWorstLoses) {
+    const LevelCase& level = GetParam();
+    std::string log;
+    const nlohmann::json best = PlayOnce(level, false, log);
+    ASSERT_FALSE(best.is_null()) << log;
+    EXPECT_EQ(best["template"], level.path);
+    EXPECT_EQ(best["level"], level.number);
+    EXPECT_TRUE(best["won"].get<bool>()) << best.dump();
+    EXPECT_GT(best["boss"].get<double>(), 0.0) << best.dump();
+    EXPECT_GE(best["gems"].get<int>(), 10) << "the size bonus at least";
+
+    const nlohmann::json worst = PlayOnce(level, true, log);
+    ASSERT_FALSE(worst.is_null()) << log;
+    EXPECT_EQ(worst["template"], level.path);
+    if (level.canLose) {
+        EXPECT_FALSE(worst["won"].get<bool>()) << worst.dump();
+        EXPECT_EQ(worst["boss"].get<double>(), 0.0);
+    } else {
+        EXPECT_TRUE(worst["won"].get<bool>()) << level.path << " says it cannot be lost";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gameplay, LevelPlay, ::testing::ValuesIn(GameplayLevels()),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return fs::path(info.param.path).filename().string();
+                         });
