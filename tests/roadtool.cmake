@@ -2,3 +2,8 @@
 if(TARGET test_runner AND TARGET roadtool)
   add_dependencies(test_runner roadtool)
 endif()
+
+# Every level template ships checked: loads, chained, finish line and loader, calculations, no folds.
+if(TARGET roadtool)
+  add_test(NAME roadtool_check_levels COMMAND roadtool check --assets ${CMAKE_SOURCE_DIR}/assets)
+endif()

@@ -355,6 +355,7 @@ class Chainer {
                              RotationValue(t->localRotation, quaternion),
                              {"position", "name"}});
             ++report.placed;
+            report.moved.push_back(where);
         }
 
         const auto old = road.theme;

@@ -17,7 +17,8 @@ struct ChainOptions {
 struct ChainedRoad {
     std::string path;  // the Road's object path
     int segments = 0;
-    int placed = 0;  // segments whose position or rotation changed
+    int placed = 0;                  // segments whose position or rotation changed
+    std::vector<std::string> moved;  // their object paths ("/Level/Road/Segment2")
     int theme = 0;
     bool themeChanged = false;
 };

@@ -4,11 +4,16 @@
 // direction, and writes the new positions and rotations (and the theme) into the file itself;
 // nothing else in the file changes. Exit status: 0 done, 1 bad file or arguments (nothing written),
 // 2 with --check when the file is not chained yet.
+//   roadtool check [FILES...] [--assets DIR]
+// Checks level templates (default: every file in the assets folder's Levels/) as the game would
+// meet them: they load, are chained, have a finish line and a player loader, their calculation
+// strings evaluate for every runner size, and no segment folds back. Exit status 1 on any problem.
 //   roadtool calc tall|weight VALUE STRING
 // What a gate carrying STRING does to a runner whose size is VALUE: prints the new value and exits
 // 0, or writes the evaluation error to stderr and exits 1.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +26,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 #include "road/road_chain.h"
+#include "road/road_check.h"
 #include "runner/calculation.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +88,78 @@ int Calc(int argc, char** argv) {
     return 0;
 }
 
+// The asset path the game would name a file by ("Levels/Level01"); empty outside root.
+std::string AssetPathOf(const fs::path& file, const fs::path& root) {
+    std::error_code ec;
+    const fs::path relative = fs::relative(file, root, ec);
+    if (ec || relative.empty() || *relative.begin() == ".." || relative.extension() != ".json") return {};
+    return relative.parent_path().empty() ? relative.stem().generic_string()
+                                          : (relative.parent_path() / relative.stem()).generic_string();
+}
+
+int Check(const std::vector<std::string>& files, const std::string& assets) {
+    std::error_code ec;
+    std::vector<fs::path> paths;
+    fs::path root = assets.empty() ? fs::path() : fs::absolute(assets, ec);
+    if (files.empty()) {
+        if (root.empty()) root = fs::absolute("assets", ec);
+        const fs::path levels = root / "Levels";
+        if (!fs::is_directory(levels, ec)) {
+            std::fprintf(stderr,
+                         "roadtool: check: %s: no Levels folder (run from the repository, or give "
+                         "--assets DIR)\n",
+                         root.string().c_str());
+            return 1;
+        }
+        for (const auto& entry : fs::directory_iterator(levels, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") paths.push_back(entry.path());
+        std::sort(paths.begin(), paths.end());
+        if (paths.empty()) {
+            std::fprintf(stderr, "roadtool: check: %s: no level files\n", levels.string().c_str());
+            return 1;
+        }
+    } else {
+        for (const std::string& f : files)
+            paths.push_back(fs::absolute(f, ec));
+    }
+
+    engine::ManualClock clock;
+    engine::RuntimeOptions ro;
+    ro.headless = true;
+    ro.clock = &clock;
+    engine::Runtime runtime(ro);
+    int bad = 0;
+    size_t problems = 0;
+    for (const fs::path& path : paths) {
+        const fs::path base = root.empty() ? FindAssetsRoot(path) : root;
+        const std::string assetPath = AssetPathOf(path, base);
+        if (!fs::is_regular_file(path, ec) || assetPath.empty()) {
+            std::fprintf(stderr, "roadtool: check: %s: not a .json file inside the assets folder %s\n",
+                         path.string().c_str(), base.string().c_str());
+            ++bad;
+            ++problems;
+            continue;
+        }
+        engine::Assets::SetRoot(base.string());
+        const RoadCreator::LevelCheck result = RoadCreator::CheckLevel(assetPath);
+        if (result.ok()) {
+            std::printf("%s.json: ok\n", assetPath.c_str());
+            continue;
+        }
+        ++bad;
+        problems += result.errors.size();
+        std::printf("%s.json: %zu problem%s\n", assetPath.c_str(), result.errors.size(),
+                    result.errors.size() == 1 ? "" : "s");
+    }
+    if (bad) {
+        std::fprintf(stderr, "roadtool: check: %d of %zu file%s failed (%zu problem%s above)\n", bad,
+                     paths.size(), paths.size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
+        return 1;
+    }
+    std::printf("%zu level%s checked\n", paths.size(), paths.size() == 1 ? "" : "s");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +177,14 @@ int main(int argc, char** argv) {
     chain->add_option("--assets", assets, "the assets folder (default: the one the file lies in)");
     chain->add_flag("--check", check, "write nothing; exit 2 if the file is not chained yet");
     app.add_subcommand("calc", "calc tall|weight VALUE STRING: the size after a gate's calculation");
+    CLI::App* checker = app.add_subcommand("check", "check level templates the way the game meets them");
+    std::vector<std::string> checkFiles;
+    std::string checkAssets;
+    checker->add_option("files", checkFiles,
+                        "level files (default: every file in the assets folder's Levels/)");
+    checker->add_option("--assets", checkAssets, "the assets folder (default: the one each file lies in)");
     CLI11_PARSE(app, argc, argv);
+    if (checker->parsed()) return Check(checkFiles, checkAssets);
 
     RoadCreator::ChainOptions options;
     if (!ParseTheme(theme, options)) {
