@@ -5,7 +5,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test asan bench format clean
+.PHONY: deps build play test asan fuzz bench format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,11 +23,18 @@ test: build
 asan:
 	$(MAKE) test PRESET=asan
 
+# Every fuzz target (fuzz/) for FUZZ_SECONDS each, built with the asan preset (clang).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target fuzz_all
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh build/asan
+
 bench: build
 	bash scripts/bench.sh $(BUILD)
 
 format:
-	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libsdl2-mixer-dev libbullet-dev libglm-dev
   nlohmann-json3-dev libstb-dev libfmt-dev libimgui-dev libcurl4-openssl-dev
   libcli11-dev fonts-dejavu-core

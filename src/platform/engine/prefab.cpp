@@ -167,7 +167,8 @@ std::unique_ptr<GameObject> CloneStructure(const GameObject& src, std::unordered
     t->localRotation = src.transform()->localRotation;
     t->localScale = src.transform()->localScale;
     for (const auto& c : src.Components()) {
-        const ComponentType* ct = TypeRegistry::Find(typeid(*c));
+        const Component& comp = *c;
+        const ComponentType* ct = TypeRegistry::Find(typeid(comp));
         if (!ct) {
             Log::Errorf("Instantiate: component of '{}' has no registered type; not copied", src.Name());
             continue;

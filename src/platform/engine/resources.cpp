@@ -35,6 +35,22 @@ class AssetReader : public JsonFieldReader {
   private:
     std::string file_;
 };
+bool ApplyAssetFields(Asset& asset, const nlohmann::json& j, const std::string& file) {
+    if (!j.is_object()) {
+        Log::Errorf("Resources: {}: expected an object of fields", file);
+        return false;
+    }
+    AssetReader r(j, file);
+    try {
+        asset.Visit(r);
+    } catch (const nlohmann::json::exception& e) {  // the boundary's last line, as for scenes
+        Log::Errorf("Resources: {}: unexpected value: {}", file, e.what());
+        return false;
+    }
+    for (auto& [k, v] : j.items())
+        if (!r.seen.count(k)) Log::Warningf("Resources: {}: {}: unknown field ignored", file, k);
+    return r.ok;
+}
 }  // namespace
 
 int& Resources::LoadCount() {
@@ -56,20 +72,17 @@ bool LoadAssetFields(Asset& asset, const std::string& resourcesPath) {
         if (error != asset_json::kCannotRead) Log::Errorf("Resources: {}: {}", file, error);
         return false;
     }
-    if (!j.is_object()) {
-        Log::Errorf("Resources: {}: expected an object of fields", file);
+    return ApplyAssetFields(asset, j, file);
+}
+
+bool ReadAssetFields(Asset& asset, const std::string& text, const std::string& file) {
+    nlohmann::json j;
+    std::string error;
+    if (!asset_json::Parse(text, j, error)) {
+        Log::Errorf("Resources: {}: {}", file, error);
         return false;
     }
-    AssetReader r(j, file);
-    try {
-        asset.Visit(r);
-    } catch (const nlohmann::json::exception& e) {  // the boundary's last line, as for scenes
-        Log::Errorf("Resources: {}: unexpected value: {}", file, e.what());
-        return false;
-    }
-    for (auto& [k, v] : j.items())
-        if (!r.seen.count(k)) Log::Warningf("Resources: {}: {}: unknown field ignored", file, k);
-    return r.ok;
+    return ApplyAssetFields(asset, j, file);
 }
 
 }  // namespace engine

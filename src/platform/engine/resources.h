@@ -21,6 +21,8 @@ class Asset {
 };
 
 bool LoadAssetFields(Asset& asset, const std::string& resourcesPath);
+// The same from a file's text ('file' names it in the error lines).
+bool ReadAssetFields(Asset& asset, const std::string& text, const std::string& file);
 
 class Resources {
   public:

@@ -72,7 +72,8 @@ std::string Serialize(const PrefMap& values, const fs::path& file, std::vector<L
         if (const float* f = std::get_if<float>(&value))
             object[key] = FloatToJsonNumber(*f);
         else
-            std::visit([&](const auto& v) { object[key] = v; }, value);
+            // named again: clang 14 cannot capture a structured binding
+            std::visit([&, &name = key](const auto& v) { object[name] = v; }, value);
     }
     try {
         return object.dump(2) + "\n";
