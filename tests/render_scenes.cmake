@@ -15,4 +15,17 @@ if(XVFB_RUN)
             540x960 400 --autoplay --seed 2)
   set_tests_properties(render_scene_RunnerDemo PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
+  # A level as the gameplay scene plays it (LevelDemo holds Level02 only): mid-level the themed
+  # road, the runner, a gate pair and the HUD; later the boss in the air over the landing runway.
+  foreach(shot Level:900 Finale:1858)
+    string(REPLACE ":" ";" shot ${shot})
+    list(GET shot 0 name)
+    list(GET shot 1 frames)
+    add_test(NAME render_scene_${name}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
+              LevelDemo ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/${name}.json ${CMAKE_BINARY_DIR}/${name}.png
+              540x960 ${frames} --autoplay --seed 2)
+    set_tests_properties(render_scene_${name} PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 180 LABELS display RESOURCE_LOCK xvfb)
+  endforeach()
 endif()

@@ -145,7 +145,13 @@ TEST_F(FinishLineTest, TheWholeFinaleFromTheArchToTheResultScreen) {
     const glm::vec3 landing = FinishLine::LandingPoint(minPos, {0, 0, 1}, maxPos, 0.5f, 7.5f);
     const float flight = FinishLine::FlightTime(from, landing);
     EXPECT_EQ(ResultScreens(), 0);
-    Frames(FramesFor(flight) + 4);
+    // Mid-flight the boss is up in the air and its shadow on the runway under it.
+    const glm::vec3 shadowStart = At("BossShadow");
+    Frames(FramesFor(flight * 0.5 - 0.5));
+    EXPECT_GT(At("Boss").y, from.y + 2.0f);
+    EXPECT_FLOAT_EQ(At("BossShadow").y, shadowStart.y);
+    EXPECT_NEAR(At("BossShadow").z, At("Boss").z, 1e-3f);
+    Frames(FramesFor(flight * 0.5) + 4);
     EXPECT_NEAR(glm::length(At("Boss") - landing), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(FinishLine::BossDistance(), glm::length(landing - from));
     EXPECT_TRUE(Boss()->IsInState("stop"));
