@@ -54,22 +54,29 @@ std::vector<LevelCase> GameplayLevels() {
     return out;
 }
 
-// The first level's report entry of one headless run, or null (the log then says why).
-nlohmann::json PlayOnce(const LevelCase& level, bool worst, std::string& log) {
+// The report of one headless run from the level number over `levels` levels, or null (the log
+// then says why).
+nlohmann::json Play(int number, bool worst, int levels, std::string& log) {
     TempDir dir("vorplex_level");
     const fs::path report = dir / "r.json", out = dir / "log.txt";
     const std::string cmd = (kBuild / "vorplex").string() + " --headless --fixed-dt 0.016667 --seed 7" +
                             (worst ? " --autoplay worst" : " --autoplay") + " --level " +
-                            std::to_string(level.number) + " --play-levels 1 --seconds 600 --data-dir " +
-                            (dir / "data").string() + " --report " + report.string() +
-                            " --log-level warning > " + out.string() + " 2>&1";
+                            std::to_string(number) + " --play-levels " + std::to_string(levels) +
+                            " --seconds 900 --data-dir " + (dir / "data").string() + " --report " +
+                            report.string() + " --log-level warning > " + out.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(out);
     log.assign(std::istreambuf_iterator<char>(in), {});
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
     const nlohmann::json r = ReadJson(report);
-    if (r.is_discarded() || !r.contains("levels") || r["levels"].empty()) return nullptr;
-    return r["levels"][0];
+    if (r.is_discarded() || !r.contains("levels") || r["levels"].size() < static_cast<size_t>(levels))
+        return nullptr;
+    return r;
+}
+
+nlohmann::json PlayOnce(const LevelCase& level, bool worst, std::string& log) {
+    const nlohmann::json r = Play(level.number, worst, 1, log);
+    return r.is_null() ? r : r["levels"][0];
 }
 
 class LevelPlay : public ::testing::TestWithParam<LevelCase> {};
@@ -78,6 +85,36 @@ class LevelPlay : public ::testing::TestWithParam<LevelCase> {};
 
 TEST(Levels, TheGameplaySceneListsLevels) {
     EXPECT_FALSE(GameplayLevels().empty());
+}
+
+// Through the result screen's continue: the gems become coins, a win moves the counter on, a loss
+// plays the same level again. The report's progress is the one at the last result.
+TEST(Levels, TheBuiltInPlayerTapsThroughTheResultToTheNextLevel) {
+    const std::vector<LevelCase> levels = GameplayLevels();
+    ASSERT_GE(levels.size(), 2u);
+    std::string log;
+    const nlohmann::json best = Play(1, false, 3, log);
+    ASSERT_FALSE(best.is_null()) << log;
+    const nlohmann::json& played = best["levels"];
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(played[i]["level"], i + 1);
+        EXPECT_EQ(played[i]["template"], levels[static_cast<size_t>(i) % levels.size()].path);
+        EXPECT_TRUE(played[i]["won"].get<bool>());
+    }
+    EXPECT_EQ(best["profile"]["level"], 3);
+    EXPECT_EQ(best["profile"]["coins"], played[0]["gems"].get<int>() + played[1]["gems"].get<int>());
+    EXPECT_EQ(best["profile"]["currentSkin"], "Default");
+
+    int losable = 0;
+    while (losable < static_cast<int>(levels.size()) && !levels[static_cast<size_t>(losable)].canLose)
+        ++losable;
+    ASSERT_LT(losable, static_cast<int>(levels.size()));
+    const nlohmann::json worst = Play(losable + 1, true, 2, log);
+    ASSERT_FALSE(worst.is_null()) << log;
+    EXPECT_EQ(worst["levels"][1]["level"], losable + 1) << "a loss plays the level again";
+    EXPECT_FALSE(worst["levels"][1]["won"].get<bool>());
+    EXPECT_EQ(worst["profile"]["level"], losable + 1);
+    EXPECT_EQ(worst["profile"]["coins"], worst["levels"][0]["gems"]);
 }
 
 TEST_P(LevelPlay, TheBestPlayerWinsAndTheWorstLoses) {
