@@ -1,0 +1,33 @@
+#pragma once
+// The star-rating prompt on level 8: comes back each time that level's screen starts until the
+// player presses rate. Four stars or more send the player to the store page; fewer are thanked.
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+class Rate : public engine::Behaviour {
+  public:
+    static inline const std::string RATE_SHOWED_KEY = "RATE_SHOWED_KEY";
+    static constexpr int RATE_LEVEL = 8;
+    static inline const std::string STORE_DETAILS_URL = "market://details?id=";
+    static inline const std::string PACKAGE_ID = "org.vorplex.game";
+
+    engine::Ref<engine::GameObject> starGroup;
+    engine::Ref<engine::GameObject> content;
+    engine::Ref<engine::Button> rateButton;
+    int result = 0;
+
+    void Visit(engine::FieldVisitor& v) override;
+    void OnStart() override;
+
+    void OnStarClick(int index);
+    void OnRateClick();
+    // The address the store button opens (logged; opened where the platform can).
+    static std::string StoreAddress() { return STORE_DETAILS_URL + PACKAGE_ID; }
+};
