@@ -1,7 +1,7 @@
 # Whole scenes through the executable under Xvfb: the screenshot must show what the scene holds.
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
-  foreach(scene RenderTest RoadDemo EffectsDemo)
+  foreach(scene RenderTest RoadDemo EffectsDemo Shop)
     add_test(NAME render_scene_${scene}
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
               ${scene} ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/${scene}.json ${CMAKE_BINARY_DIR}/${scene}.png)

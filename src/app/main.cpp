@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
     // The start-up objects come once per run; the first scene is the only scene.
     engine::SceneManager::LoadSceneAsync(opt.scene, engine::LoadSceneMode::Single);
     engine::SceneManager::LoadSceneAsync("Startup", engine::LoadSceneMode::Additive);
+    // The splash greets a player's start, not the runs of tools, tests and the built-in player.
+    if (opt.scene == "Gameplay" && !opt.autoplay)
+        engine::SceneManager::LoadSceneAsync("Splash", engine::LoadSceneMode::Additive);
 
     FrameStats stats;
     bool sceneFailed = false;
