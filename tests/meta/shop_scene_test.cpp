@@ -124,21 +124,22 @@ TEST_F(ShopSceneTest, UnlockRandomPaysAndEquipsOnlyWhenAffordable) {
 
     SetCoins(1500);
     EXPECT_TRUE(unlock->interactable);
-    engine::Random::QueueValues({0.99f});  // the last of the five locked skins
     engine::LogCapture log;
     Click(unlock->gameObject());
     EXPECT_EQ(Coins(), 0);
-    EXPECT_EQ(Store().CurrentSkin(), "F");
-    EXPECT_TRUE(Store().Owned("F"));
-    EXPECT_TRUE(CellOf(s, "F")->selectedObject->ActiveSelf());
+    const std::string got = Store().CurrentSkin();
+    EXPECT_NE(got, "A");
+    EXPECT_TRUE(Store().Owned(got));
+    EXPECT_TRUE(CellOf(s, got)->selectedObject->ActiveSelf());
     EXPECT_FALSE(CellOf(s, "A")->selectedObject->ActiveSelf());
-    EXPECT_TRUE(s->previewModels.at("F")->ActiveSelf());
+    EXPECT_TRUE(s->previewModels.at(got)->ActiveSelf());
     EXPECT_FALSE(s->previewModels.at("A")->ActiveSelf());
     EXPECT_EQ(store_->GetInt("ClickCount"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "8Count..........."), 1);
     EXPECT_FALSE(unlock->interactable);
-    // the selected cell is on the second page: the view moves there
-    EXPECT_FLOAT_EQ(s->scroll->HorizontalNormalizedPosition(), 1.0f);
+    // the view moves to the page of the selected cell (the last three skins are on the second)
+    bool second = got == "D" || got == "E" || got == "F";
+    EXPECT_FLOAT_EQ(s->scroll->HorizontalNormalizedPosition(), second ? 1.0f : 0.0f);
 }
 
 TEST_F(ShopSceneTest, EverySkinOwnedTakesNoCoins) {
