@@ -64,7 +64,7 @@ class Ads : public Singleton<Ads> {
     std::function<void(bool)> RewardCallback;
     AdsSetting adsSetting;
     bool initialized = false;
-    bool initStarted = false;
+    [[maybe_unused]] bool initStarted = false;  // not read yet (clang warns)
     float interstitialTime = 0;
     int interstitialIntervalTime = 35;
     std::shared_ptr<engine::AdHandle> interstitial;
