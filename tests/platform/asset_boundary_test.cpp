@@ -26,7 +26,7 @@ bool CheckData(const nlohmann::json& j, std::string& error) {
     return false;
 }
 
-class Probe : public Behaviour {
+class BoundaryProbe : public Behaviour {
   public:
     int count = 0;
     float speed = 0.0f;
@@ -44,7 +44,7 @@ class Probe : public Behaviour {
     }
     void OnCreate() override { ++g_created; }
 };
-ENGINE_REGISTER_COMPONENT(Probe, "Probe");
+ENGINE_REGISTER_COMPONENT(BoundaryProbe, "BoundaryProbe");
 
 class PrefabRef : public Component {
   public:
@@ -72,9 +72,9 @@ std::string Repeat(const std::string& s, size_t n) {
         out += s;
     return out;
 }
-// One object named A holding one Probe with the given fields.
+// One object named A holding one BoundaryProbe with the given fields.
 std::string ProbeScene(const std::string& fields) {
-    return R"({"objects":[{"name":"A","components":[{"type":"Probe",)" + fields + "}]}]}";
+    return R"({"objects":[{"name":"A","components":[{"type":"BoundaryProbe",)" + fields + "}]}]}";
 }
 std::string Nested(size_t depth) {
     return Repeat("[", depth) + Repeat("]", depth);
@@ -110,32 +110,33 @@ TEST_F(AssetBoundary, BadSceneFilesAreRefusedWholeNamingFileObjectAndField) {
          [] { return R"({"objects":[{"name":"A","components":[{"type":5}]}]})"; },
          "Scene: Scenes/Bad.json: /A.components[0]: expected an object with a \"type\""},
         {"number where a text belongs", [] { return ProbeScene(R"("label":5)"); },
-         "Scene: Scenes/Bad.json: /A:Probe.label: expected a string"},
+         "Scene: Scenes/Bad.json: /A:BoundaryProbe.label: expected a string"},
         {"number beyond float range", [] { return ProbeScene(R"("speed":1e39)"); },
-         "Scene: Scenes/Bad.json: /A:Probe.speed: expected a number within float range"},
+         "Scene: Scenes/Bad.json: /A:BoundaryProbe.speed: expected a number within float range"},
         {"vector beyond float range", [] { return R"({"objects":[{"name":"A","position":[0,-1e300,0]}]})"; },
          "Scene: Scenes/Bad.json: /A.position: [1]: expected a number within float range"},
         {"whole number that wraps into a valid layer",
          [] { return R"({"objects":[{"name":"A","layer":4294967296}]})"; },
          "Scene: Scenes/Bad.json: /A.layer: expected a layer number 0 to 31"},
         {"whole number that wraps into int", [] { return ProbeScene(R"("count":4294967297)"); },
-         "Scene: Scenes/Bad.json: /A:Probe.count: expected a whole number from -2147483648 to 2147483647"},
+         "Scene: Scenes/Bad.json: /A:BoundaryProbe.count: expected a whole number from -2147483648 to "
+         "2147483647"},
         {"whole number outside the field's range", [] { return ProbeScene(R"("count":101)"); },
-         "Scene: Scenes/Bad.json: /A:Probe.count: expected 0 to 100"},
+         "Scene: Scenes/Bad.json: /A:BoundaryProbe.count: expected 0 to 100"},
         {"list beyond the entry cap",
          [] { return ProbeScene(R"("weights":[)" + Repeat("0,", 70000) + "0]"); },
-         "Scene: Scenes/Bad.json: /A:Probe.weights: holds 70001 entries, more than the cap of 65536"},
+         "Scene: Scenes/Bad.json: /A:BoundaryProbe.weights: holds 70001 entries, more than the cap of 65536"},
         {"text beyond the length cap",
          [] { return ProbeScene(R"("label":")" + std::string(70000, 'x') + "\""); },
-         "Scene: Scenes/Bad.json: /A:Probe.label: is 70000 bytes long, more than the cap of 65536"},
+         "Scene: Scenes/Bad.json: /A:BoundaryProbe.label: is 70000 bytes long, more than the cap of 65536"},
         {"reference list given twice",
          [] {
-             return R"({"objects":[{"name":"A","components":[{"type":"Probe","targets":[".",".","."]}],
-                        "overrides":{".":{"Probe":{"targets":["."]}}}}]})";
+             return R"({"objects":[{"name":"A","components":[{"type":"BoundaryProbe","targets":[".",".","."]}],
+                        "overrides":{".":{"BoundaryProbe":{"targets":["."]}}}}]})";
          },
-         "Scene: Scenes/Bad.json: /A/.:Probe.targets: reference list given twice in one file"},
+         "Scene: Scenes/Bad.json: /A/.:BoundaryProbe.targets: reference list given twice in one file"},
         {"structured field checked when read", [] { return ProbeScene(R"("data":{"speed":"fast"})"); },
-         "Scene: Scenes/Bad.json: /A:Probe.data: expected {\"speed\": number}"},
+         "Scene: Scenes/Bad.json: /A:BoundaryProbe.data: expected {\"speed\": number}"},
         {"shape count that would exhaust memory",
          [] {
              return R"({"objects":[{"name":"A","components":[{"type":"MeshFilter",
@@ -195,7 +196,7 @@ TEST_F(AssetBoundary, GoodValuesAtTheLimitsLoad) {
     WriteAsset("Scenes/Layer.json", R"({"objects":[{"name":"L","layer":31.0}]})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("Good", LoadSceneMode::Additive));
     ASSERT_TRUE(SceneManager::LoadSceneNow("Layer", LoadSceneMode::Additive));
-    auto* p = SceneManager::GetSceneByName("Good")->Root(0)->GetComponent<Probe>();
+    auto* p = SceneManager::GetSceneByName("Good")->Root(0)->GetComponent<BoundaryProbe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->count, 100);
     EXPECT_FLOAT_EQ(p->speed, 3.4e38f);
