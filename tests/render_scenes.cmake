@@ -15,7 +15,7 @@ if(XVFB_RUN)
             540x960 400 --autoplay --seed 2)
   set_tests_properties(render_scene_RunnerDemo PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
-  # A level as the gameplay scene plays it (LevelDemo holds Level02 only): mid-level the themed
+  # A level as the gameplay scene plays it (LevelDemo holds Levels/Demo only, a copy of an early Level02 kept for these pictures): mid-level the themed
   # road, the runner, a gate pair and the HUD; later the boss in the air over the landing runway.
   foreach(shot Level:900 Finale:1858)
     string(REPLACE ":" ";" shot ${shot})

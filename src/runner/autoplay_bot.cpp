@@ -27,6 +27,7 @@ namespace {
 constexpr float kLookAhead = 16.0f;  // units ahead the bot plans for
 constexpr float kRunnerHalf = 0.5f;  // the body's half width when picking a line
 constexpr float kLaneStep = 0.5f;    // candidate lines across the band
+constexpr float kBodyDepth = 1.0f;   // the capsule's radius and a thin trigger's depth
 constexpr float kTouchDepth = 5.5f;  // as the controller reads the pointer
 constexpr float kDragScale = 2.2f;
 constexpr long kSearchEvery = 30;  // frames between looks for a runner while there is none
@@ -113,7 +114,8 @@ float AutoplayBot::ChooseX(const PlayerController& pc) const {
             if (!g || !g->ActiveInHierarchy()) continue;
             const glm::vec3 p = g->transform()->Position();
             const float ahead = p.z - at.z;
-            if (ahead < 0.3f || ahead > kLookAhead) continue;
+            // Kept until the body is past it: a gate still touching the capsule is still taken.
+            if (ahead < -kBodyDepth || ahead > kLookAhead) continue;
             if (std::abs(worldX - p.x) < target.halfWidth + kRunnerHalf)
                 score += sign * target.value * (1.5f - ahead / kLookAhead);  // nearer counts more
         }
