@@ -5,6 +5,7 @@
 
 class FrameStats {
   public:
+    void Reserve(size_t n) { samples_.reserve(n); }
     void Add(double ms) { samples_.push_back(ms); }
     size_t Count() const { return samples_.size(); }
     // Nearest-rank percentile, p in [0, 100].

@@ -1,12 +1,15 @@
 // Vorplex: flags, start-up and the frame loop driver.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "app/alloc_hook.h"
 #include "app/app_options.h"
 #include "app/debug_window.h"
+#include "app/frame_counters.h"
 #include "app/frame_stats.h"
 #include "app/prefs_system.h"
 #include "core/profile.h"
@@ -49,7 +52,7 @@ long LevelsEnded() {
     return it == doc.end() ? 0 : static_cast<long>(it->size());
 }
 
-bool WriteReport(const std::string& path, const FrameStats& stats) {
+bool WriteReport(const std::string& path, const FrameStats& stats, const FrameCounters& counters) {
     auto& doc = engine::RunReport::Doc();
     doc["frames"] = engine::Time::FrameCount();
     doc["gameSeconds"] = engine::Time::GameTime();
@@ -60,6 +63,9 @@ bool WriteReport(const std::string& path, const FrameStats& stats) {
     }
     doc["frameTimeMs"] = {
         {"median", stats.Percentile(50)}, {"p99", stats.Percentile(99)}, {"count", stats.Count()}};
+    doc["allocationsPerFrame"] = counters.MedianAllocations();
+    doc["drawCalls"] = counters.MedianDrawCalls();
+    doc["triangles"] = counters.MedianTriangles();
     if (!doc.contains("levels")) doc["levels"] = nlohmann::json::array();
     std::ofstream out(path);
     if (!out) return false;
@@ -132,12 +138,21 @@ int main(int argc, char** argv) {
 
     FrameStats stats;
     bool sceneFailed = false;
+    FrameCounters counters;
+    // the samples' own growth stays out of the frames it measures
+    size_t expected = opt.frames ? static_cast<size_t>(std::min(*opt.frames, 1L << 20)) : 1 << 16;
+    stats.Reserve(expected);
+    counters.Reserve(expected);
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime.QuitRequested()) {
         auto t0 = clock::now();
+        uint64_t allocs0 = alloc_hook::Count();
         runtime.Frame();
+        uint64_t allocs = alloc_hook::Count() - allocs0;
         stats.Add(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+        const engine::RenderStats& rs = render->LastStats();
+        counters.Add(engine::Time::GameTime(), allocs, rs.drawCalls, rs.triangles);
         // The first frame loads the named scene; its error lines are already out.
         if (engine::Time::FrameCount() == 1 && !engine::SceneManager::GetSceneByName(opt.scene)) {
             std::fprintf(stderr, "vorplex: scene '%s' did not load\n", opt.scene.c_str());
@@ -160,7 +175,7 @@ int main(int argc, char** argv) {
     engine::Audio::Close();
 
     int code = sceneFailed ? 1 : 0;
-    if (!opt.report.empty() && !WriteReport(opt.report, stats)) {
+    if (!opt.report.empty() && !WriteReport(opt.report, stats, counters)) {
         std::fprintf(stderr, "vorplex: cannot write the report to '%s'\n", opt.report.c_str());
         code = 1;
     }
