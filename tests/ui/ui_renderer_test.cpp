@@ -289,3 +289,27 @@ TEST_F(UiRendererTest, SpritesLoadOnceAndAMissingOneDrawsPlainColour) {
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("none.png"));
 }
+
+// Polygons are built in place in chunks of a fixed size: a long one must still be the whole fan.
+TEST(UiDrawContext, LongPolygonDrawsItsWholeArea) {
+    for (size_t n : {3u, 16u, 17u, 40u}) {
+        UiBatch batch;
+        UiDrawContext ctx(batch, glm::mat3(1.0f), 1.0f);
+        std::vector<glm::vec2> pts, uvs(n);
+        for (size_t i = 0; i < n; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+            pts.push_back({100.0f * std::cos(a), 100.0f * std::sin(a)});
+        }
+        ctx.AddPolygon(pts.data(), uvs.data(), n, glm::vec4(1.0f), {});
+        const auto& v = batch.Vertices();
+        const auto& idx = batch.Indices();
+        float area = 0.0f;
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            glm::vec2 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+        float expected = 0.5f * static_cast<float>(n) * 100.0f * 100.0f * std::sin(6.2831853f / n);
+        EXPECT_EQ(idx.size(), (n - 2) * 3) << n;
+        EXPECT_NEAR(area, expected, expected * 1e-4f) << n;
+    }
+}

@@ -1,10 +1,24 @@
 #include "platform/engine/component.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/type_registry.h"
 
 namespace engine {
+
+uint64_t detail::NextKindBit() {
+    static std::atomic<int> next{0};
+    int n = next.fetch_add(1);
+    if (n >= 64) {
+        std::fprintf(stderr, "engine: more than 64 component kinds\n");
+        std::abort();
+    }
+    return uint64_t{1} << n;
+}
 
 Component::~Component() = default;
 

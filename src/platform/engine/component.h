@@ -1,6 +1,7 @@
 #pragma once
 // Components and behaviours: what scene objects are made of, and the moments the engine
 // tells them about (see runtime.h for the frame order).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,15 @@ class Scene;
 class Collider;
 class Coroutine;
 struct CoroutineState;
+
+namespace detail {
+uint64_t NextKindBit();  // one bit per kind, 64 at most
+}
+template <class T>
+uint64_t KindBit() {
+    static const uint64_t bit = detail::NextKindBit();
+    return bit;
+}
 
 class Component : public Object {
   public:
@@ -40,9 +50,23 @@ class Component : public Object {
     bool IsCreated() const { return created_; }
     bool IsDestroyed() const override;
 
+    // Type tests for the per-frame walks without dynamic_cast: a type they look for marks its
+    // objects in its constructor (MarkKind<Itself>()), and IsKind<T>() is one bit test.
+    template <class T>
+    bool IsKind() const {
+        return (kinds_ & KindBit<T>()) != 0;
+    }
+
+  protected:
+    template <class T>
+    void MarkKind() {
+        kinds_ |= KindBit<T>();
+    }
+
   private:
     friend class GameObject;
     friend class Runtime;
+    uint64_t kinds_ = 0;
     GameObject* gameObject_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;        // removed from its object

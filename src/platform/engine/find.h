@@ -8,13 +8,17 @@
 
 namespace engine {
 
+// f must not add or remove roots (destroys are deferred; nothing else does so mid-walk).
 template <class F>
 void ForEachRoot(F&& f) {
-    for (int i = 0; i < SceneManager::SceneCount(); ++i)
-        for (GameObject* r : SceneManager::GetSceneAt(i)->Roots())
-            f(r);
-    for (GameObject* r : SceneManager::PersistentScene()->Roots())
-        f(r);
+    for (int i = 0; i < SceneManager::SceneCount(); ++i) {
+        const Scene* s = SceneManager::GetSceneAt(i);
+        for (size_t r = 0; r < s->RootCount(); ++r)
+            f(s->Root(r));
+    }
+    const Scene* p = SceneManager::PersistentScene();
+    for (size_t r = 0; r < p->RootCount(); ++r)
+        f(p->Root(r));
 }
 
 template <class T>

@@ -75,6 +75,19 @@ class GameObject : public Object {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
+    // The first component marked as kind T (see Component::IsKind): GetComponent for the
+    // per-frame walks, without dynamic_cast or a list.
+    template <class T>
+    T* GetKind() const {
+        for (const auto& c : components_)
+            if (c->IsKind<T>() && !c->destroyed_) return static_cast<T*>(c.get());
+        return nullptr;
+    }
+    template <class T, class F>
+    void ForEachKind(F&& f) const {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i].get(); c->IsKind<T>() && !c->destroyed_) f(static_cast<T*>(c));
+    }
     // Depth-first, self first; inactive objects only when asked for.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

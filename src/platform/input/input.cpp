@@ -3,12 +3,14 @@
 
 #include <array>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 namespace {
 struct State {
     std::mutex mutex;
-    std::deque<InputEvent> queue;
+    std::vector<InputEvent> queue;
+    std::vector<InputEvent> latched;  // swapped with the queue each frame; both keep their capacity
     bool held = false, down = false, up = false;
     glm::vec2 pos{0.0f};
     std::array<bool, static_cast<size_t>(Key::Count)> keys{}, keysDown{};
@@ -46,7 +48,8 @@ void Input::Push(const InputEvent& e) {
 
 void Input::Latch() {
     State& s = S();
-    std::deque<InputEvent> events;
+    std::vector<InputEvent>& events = s.latched;
+    events.clear();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         events.swap(s.queue);

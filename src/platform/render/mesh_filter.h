@@ -11,6 +11,7 @@ namespace engine {
 
 class MeshFilter : public Component {
   public:
+    MeshFilter() { MarkKind<MeshFilter>(); }
     MeshPtr sharedMesh;
     nlohmann::json shape;  // scene setting; empty when the mesh comes from code
 

@@ -18,6 +18,7 @@ bool CheckMaterials(const nlohmann::json& list, std::string& error);
 
 class MeshRenderer : public Behaviour {
   public:
+    MeshRenderer() { MarkKind<MeshRenderer>(); }
     nlohmann::json materials = nlohmann::json::array();  // scene setting
     std::vector<Material> sharedMaterials;               // built from the setting, or set by code
     int sortKey = 0;

@@ -11,7 +11,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/engine/find.h"
 #include "platform/engine/game_object.h"
@@ -220,50 +219,55 @@ void RenderSystem::PumpEvents() {
 }
 
 // [SECTION] drawing
+template <class MaterialFor>
+void RenderSystem::AddItems(const MeshPtr& mesh, int submeshes, GameObject* g, int sortKey,
+                            MaterialFor&& materialFor) {
+    if (!mesh) return;
+    glm::mat4 model = g->transform()->LocalToWorldMatrix();
+    for (int s = 0; s < submeshes; ++s) {
+        DrawItem& item = items_.emplace_back();
+        item.mesh = mesh;
+        item.submesh = s;
+        item.material = materialFor(s);
+        item.model = model;
+        item.layer = g->Layer();
+        item.sortKey = sortKey;
+    }
+}
+
+// One walk over every active object per frame, whatever draws on it.
+void RenderSystem::GatherFrom(GameObject* g) {
+    if (!g->ActiveInHierarchy()) return;  // destroyed objects read inactive at once
+    for (const auto& c : g->Components()) {
+        if (c->IsDestroyed()) continue;
+        if (c->IsKind<MeshRenderer>()) {
+            auto* r = static_cast<MeshRenderer*>(c.get());
+            auto* f = g->GetKind<MeshFilter>();
+            if (r->Enabled() && f && f->sharedMesh)
+                AddItems(f->sharedMesh, f->sharedMesh->SubMeshCount(), g, r->sortKey,
+                         [r](int s) -> const Material& { return r->MaterialFor(s); });
+        } else if (c->IsKind<SkinnedMeshRenderer>()) {
+            auto* sk = static_cast<SkinnedMeshRenderer*>(c.get());
+            if (!sk->Enabled()) continue;
+            MeshPtr m = sk->CurrentMesh();
+            if (m)
+                AddItems(m, m->SubMeshCount(), g, 0,
+                         [sk](int s) -> const Material& { return sk->MaterialFor(s); });
+        } else if (c->IsKind<TextMesh>()) {
+            auto* t = static_cast<TextMesh*>(c.get());
+            if (!t->Enabled()) continue;
+            MeshPtr m = t->CurrentMesh();
+            Material mat = t->CurrentMaterial();
+            if (m && mat.texture) AddItems(m, 1, g, 0, [&mat](int) -> const Material& { return mat; });
+        }
+    }
+    for (size_t i = 0; i < g->ChildCount(); ++i)
+        GatherFrom(g->Child(i));
+}
+
 void RenderSystem::GatherItems() {
     items_.clear();
-    auto add = [&](const MeshPtr& mesh, int submeshes, auto&& materialFor, GameObject* g, int sortKey) {
-        if (!mesh) return;
-        glm::mat4 model = g->transform()->LocalToWorldMatrix();
-        for (int s = 0; s < submeshes; ++s) {
-            DrawItem item;
-            item.mesh = mesh;
-            item.submesh = s;
-            item.material = materialFor(s);
-            item.model = model;
-            item.layer = g->Layer();
-            item.sortKey = sortKey;
-            items_.push_back(std::move(item));
-        }
-    };
-    // One walk over every active object per frame, whatever draws on it.
-    std::function<void(GameObject*)> visit = [&](GameObject* g) {
-        if (!g->ActiveInHierarchy()) return;  // destroyed objects read inactive at once
-        for (const auto& c : g->Components()) {
-            if (c->IsDestroyed()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                auto* f = r->GetComponent<MeshFilter>();
-                if (r->Enabled() && f && f->sharedMesh)
-                    add(
-                        f->sharedMesh, f->sharedMesh->SubMeshCount(),
-                        [r](int s) { return r->MaterialFor(s); }, g, r->sortKey);
-            } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(c.get())) {
-                MeshPtr m = sk->Enabled() ? sk->CurrentMesh() : nullptr;
-                if (m)
-                    add(
-                        m, m->SubMeshCount(), [sk](int s) { return sk->MaterialFor(s); }, g, 0);
-            } else if (auto* t = dynamic_cast<TextMesh*>(c.get())) {
-                MeshPtr m = t->Enabled() ? t->CurrentMesh() : nullptr;
-                Material mat = t->CurrentMaterial();
-                if (m && mat.texture)
-                    add(
-                        m, 1, [&mat](int) { return mat; }, g, 0);
-            }
-        }
-        for (size_t i = 0; i < g->ChildCount(); ++i)
-            visit(g->Child(i));
-    };
-    ForEachRoot(visit);
+    ForEachRoot([this](GameObject* r) { GatherFrom(r); });
     ParticleBurst::AppendDrawItems(items_);
 }
 
@@ -271,16 +275,23 @@ void RenderSystem::DrawFrame() {
     int w = Screen::Width(), h = Screen::Height();
     renderer_->BeginFrame(w, h);
     GatherItems();
-    std::vector<Camera*> cams = Camera::AllCameras();
+    const std::vector<Camera*>& all = Camera::AllCameras();
+    std::vector<Camera*>& cams = cams_;
+    cams.assign(all.begin(), all.end());
     for (Camera* c : cams)
         if (c->targetSize.x > 0.0f && c->targetSize.y > 0.0f && !c->targetTexture)
             c->targetTexture = renderer_->CreateRenderTarget(static_cast<int>(c->targetSize.x),
                                                              static_cast<int>(c->targetSize.y));
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+    // offscreen targets first, so the interface can show them; then by depth, ties kept in order
+    // (an insertion sort: a handful of cameras, and std::stable_sort would allocate every frame)
+    auto before = [](const Camera* a, const Camera* b) {
         bool ao = a->targetTexture != nullptr, bo = b->targetTexture != nullptr;
-        if (ao != bo) return ao;  // offscreen targets first, so the interface can show them
+        if (ao != bo) return ao;
         return a->depth < b->depth;
-    });
+    };
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j)
+            std::swap(cams[j], cams[j - 1]);
     DirectionalLight sun = RenderSettings::Sun();
     if (Light* l = Light::Main()) sun = l->Params();
     const FogSettings& fog = RenderSettings::Fog();

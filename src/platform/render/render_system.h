@@ -14,6 +14,8 @@
 namespace engine {
 
 class Window;
+class Camera;
+class GameObject;
 
 struct RenderSystemConfig {
     bool headless = true;
@@ -56,6 +58,9 @@ class RenderSystem : public FrameSystem {
     RenderSystem() = default;
     void PumpEvents();
     void GatherItems();
+    void GatherFrom(GameObject* g);
+    template <class MaterialFor>
+    void AddItems(const MeshPtr& mesh, int submeshes, GameObject* g, int sortKey, MaterialFor&& materialFor);
     void InitDebugUi();
 
     RenderSystemConfig config_;
@@ -64,6 +69,7 @@ class RenderSystem : public FrameSystem {
     std::vector<std::pair<int, OverlayFn>> overlays_;
     std::vector<std::function<void()>> debugWindows_;
     std::vector<DrawItem> items_;
+    std::vector<Camera*> cams_;
     UiBatch batch_;
     RenderStats lastStats_;
     bool debugUi_ = false;

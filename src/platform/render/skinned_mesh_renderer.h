@@ -14,6 +14,7 @@ namespace engine {
 
 class SkinnedMeshRenderer : public Behaviour {
   public:
+    SkinnedMeshRenderer() { MarkKind<SkinnedMeshRenderer>(); }
     MeshPtr sharedMesh;                                  // base shape with its blend shapes
     nlohmann::json materials = nlohmann::json::array();  // as MeshRenderer
     std::vector<Material> sharedMaterials;

@@ -11,6 +11,7 @@ namespace engine {
 
 class TextMesh : public Behaviour {
   public:
+    TextMesh() { MarkKind<TextMesh>(); }
     std::string text;
     float fontSize = 1.0f;  // em height in world units
     glm::vec4 color{1.0f};

@@ -47,4 +47,14 @@ void UiBatch::AddTriangles(const UiVertex* vertices, size_t vertexCount, const u
     Extend(style, static_cast<uint32_t>(whole));
 }
 
+void UiBatch::AddConvex(const UiVertex* vertices, size_t count, const UiStyle& style) {
+    if (count < 3) return;
+    auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    for (uint32_t i = 1; i + 1 < count; ++i)
+        for (uint32_t idx : {0u, i, i + 1})
+            indices_.push_back(base + idx);
+    Extend(style, static_cast<uint32_t>((count - 2) * 3));
+}
+
 }  // namespace engine

@@ -53,6 +53,9 @@ class UiBatch {
     void AddTriangles(const UiVertex* vertices, size_t vertexCount, const uint32_t* indices,
                       size_t indexCount, const UiStyle& style);
 
+    // A convex polygon as a fan from its first vertex.
+    void AddConvex(const UiVertex* vertices, size_t count, const UiStyle& style);
+
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     const std::vector<UiCommand>& Commands() const { return commands_; }

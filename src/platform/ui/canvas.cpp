@@ -23,8 +23,8 @@ std::vector<Canvas*>& Registry() {
 const bool kReset [[maybe_unused]] = (Runtime::OnReset([] { Registry().clear(); }), true);
 
 // Scene order (loaded scenes, then the survivors'), then sibling indices from the root down.
-std::vector<int> HierarchyKey(const GameObject* g) {
-    std::vector<int> key;
+void HierarchyKey(const GameObject* g, std::vector<int>& key) {
+    key.clear();
     const GameObject* root = g;
     for (; root->Parent(); root = root->Parent()) {
         const GameObject* p = root->Parent();
@@ -42,7 +42,6 @@ std::vector<int> HierarchyKey(const GameObject* g) {
     key.push_back(rootIndex);
     key.push_back(sceneIndex);
     std::reverse(key.begin(), key.end());
-    return key;
 }
 }  // namespace
 
@@ -90,28 +89,42 @@ UiLayout Canvas::RootLayout(int screenW, int screenH) const {
 
 bool Canvas::IsRootCanvas() const {
     for (const GameObject* g = gameObject()->Parent(); g; g = g->Parent())
-        if (g->GetComponent<Canvas>()) return false;
+        if (g->GetKind<Canvas>()) return false;
     return true;
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    // Every frame, twice (drawing and the pointer): the entries and their keys keep their capacity,
+    // and the sort is total (registry order last), so it needs no stable sort's buffer.
     struct Entry {
-        Canvas* canvas;
+        Canvas* canvas = nullptr;
+        size_t order = 0;
         std::vector<int> key;
     };
-    std::vector<Entry> entries;
-    for (Canvas* c : Registry())
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
-            entries.push_back({c, HierarchyKey(c->gameObject())});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
-        return a.key < b.key;
+    static std::vector<Entry> entries;
+    static std::vector<Entry*> sorted;
+    size_t n = 0;
+    const auto& registry = Registry();
+    for (size_t i = 0; i < registry.size(); ++i) {
+        Canvas* c = registry[i];
+        if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        if (entries.size() <= n) entries.emplace_back();
+        Entry& e = entries[n++];
+        e.canvas = c;
+        e.order = i;
+        HierarchyKey(c->gameObject(), e.key);
+    }
+    sorted.clear();
+    for (size_t i = 0; i < n; ++i)
+        sorted.push_back(&entries[i]);
+    std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
+        if (a->canvas->sortOrder != b->canvas->sortOrder) return a->canvas->sortOrder < b->canvas->sortOrder;
+        if (a->key != b->key) return a->key < b->key;
+        return a->order < b->order;
     });
-    std::vector<Canvas*> out;
-    out.reserve(entries.size());
-    for (const Entry& e : entries)
-        out.push_back(e.canvas);
-    return out;
+    out.clear();
+    for (const Entry* e : sorted)
+        out.push_back(e->canvas);
 }
 
 void Canvas::ForceUpdateCanvases() {

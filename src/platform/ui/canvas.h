@@ -17,6 +17,7 @@ namespace engine {
 
 class Canvas : public Behaviour {
   public:
+    Canvas() { MarkKind<Canvas>(); }
     int sortOrder = 0;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
@@ -35,8 +36,8 @@ class Canvas : public Behaviour {
     // No canvas above it: it lays out and draws its own tree.
     bool IsRootCanvas() const;
 
-    // Enabled root canvases on active objects, bottom first.
-    static std::vector<Canvas*> RootCanvases();
+    // Enabled root canvases on active objects, bottom first, into out (its capacity kept).
+    static void RootCanvases(std::vector<Canvas*>& out);
     // Layout reads are always current; this rebuilds the drawing and pointer lists now, for
     // code that changed the tree and wants the next raycast to see it within the frame.
     static void ForceUpdateCanvases();

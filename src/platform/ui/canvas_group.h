@@ -10,6 +10,7 @@ class GameObject;
 
 class CanvasGroup : public Behaviour {
   public:
+    CanvasGroup() { MarkKind<CanvasGroup>(); }
     float alpha = 1.0f;          // multiplies everything drawn on this object and below
     bool interactable = true;    // false: buttons below ignore the pointer (they still catch it)
     bool blocksRaycasts = true;  // false: the pointer passes through the whole branch

@@ -1,5 +1,7 @@
 #include "platform/ui/graphic.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 
 namespace engine {
@@ -31,18 +33,22 @@ void UiDrawContext::AddPolygon(const glm::vec2* points, const glm::vec2* uvs, si
     if (c.w <= 0.0f) return;
     s.clip = clip_;
     s.clipRect = clipRect_;
-    vertices_.clear();
-    indices_.clear();
-    for (size_t i = 0; i < count; ++i) {
+    auto vertex = [&](size_t i) {
         glm::vec2 p = shadow_ ? points[i] + shadowOffset_ : points[i];
-        vertices_.push_back({ToScreen(p), uvs[i], c});
+        return UiVertex{ToScreen(p), uvs[i], c};
+    };
+    // in place, a fan of at most CHUNK points at a time (each chunk shares the first point and
+    // the previous chunk's last edge)
+    constexpr size_t CHUNK = 16;
+    UiVertex fan[CHUNK];
+    fan[0] = vertex(0);
+    for (size_t start = 1; start + 1 < count;) {
+        size_t end = std::min(count, start + CHUNK - 1), n = 1;
+        for (size_t i = start; i < end; ++i)
+            fan[n++] = vertex(i);
+        batch_.AddConvex(fan, n, s);
+        start = end - 1;
     }
-    for (uint32_t i = 1; i + 1 < count; ++i) {
-        indices_.push_back(0);
-        indices_.push_back(i);
-        indices_.push_back(i + 1);
-    }
-    batch_.AddTriangles(vertices_.data(), vertices_.size(), indices_.data(), indices_.size(), s);
 }
 
 void UiDrawContext::AddRect(const UiRect& local, const glm::vec4& uvRect, const glm::vec4& color,
@@ -62,7 +68,7 @@ void Graphic::Visit(FieldVisitor& v) {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    return gameObject() ? gameObject()->GetKind<RectTransform>() : nullptr;
 }
 
 }  // namespace engine

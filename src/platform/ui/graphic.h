@@ -5,8 +5,6 @@
 // canvas groups' alpha, masks' clip rects and shadows.
 #include <glm/glm.hpp>
 
-#include <vector>
-
 #include "platform/engine/component.h"
 #include "platform/render/ui_batch.h"
 #include "platform/ui/rect_transform.h"
@@ -40,12 +38,11 @@ class UiDrawContext {
     bool shadow_ = false;
     glm::vec2 shadowOffset_{0.0f};
     glm::vec4 shadowColor_{0.0f};
-    std::vector<UiVertex> vertices_;
-    std::vector<uint32_t> indices_;
 };
 
 class Graphic : public Behaviour {
   public:
+    Graphic() { MarkKind<Graphic>(); }
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
 

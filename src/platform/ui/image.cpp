@@ -57,10 +57,10 @@ void Image::SetTexture(TexturePtr texture) {
 }
 
 void Image::Populate(UiDrawContext& ctx, const UiRect& rect) {
-    std::vector<UiPolygon> region = FillRegion(fillMethod, fillOrigin, fillAmount, fillClockwise);
+    FillPieces region = FillRegion(fillMethod, fillOrigin, fillAmount, fillClockwise);
     if (region.empty()) return;
     UiStyle style;
-    std::vector<ImageCell> cells;
+    ImageCells cells;
     UiRect r = rect;
     if (cornerRadius > 0.0f) {
         style.texture = RoundedCornerTexture();

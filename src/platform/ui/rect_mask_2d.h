@@ -5,6 +5,9 @@
 
 namespace engine {
 
-class RectMask2D : public Behaviour {};
+class RectMask2D : public Behaviour {
+  public:
+    RectMask2D() { MarkKind<RectMask2D>(); }
+};
 
 }  // namespace engine

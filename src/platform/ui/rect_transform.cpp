@@ -46,7 +46,7 @@ UiLayout ScreenRootLayout(int screenW, int screenH) {
 UiLayout ChildUiLayout(const UiLayout& parent, const GameObject& child) {
     UiLayout out = parent;
     const Transform& t = *child.transform();
-    const RectTransform* rt = child.GetComponent<RectTransform>();
+    const RectTransform* rt = child.GetKind<RectTransform>();
     if (!rt) {
         out.toCanvas = parent.toCanvas * LocalFrame(glm::vec2(t.localPosition), t);
         return out;
@@ -73,14 +73,14 @@ UiLayout ComputeUiLayout(const GameObject* object, int screenW, int screenH) {
     // The outermost canvas lays out the whole tree; nested canvases are ordinary elements.
     size_t root = chain.size();
     for (size_t i = chain.size(); i-- > 0;)
-        if (chain[i]->GetComponent<Canvas>()) {
+        if (chain[i]->GetKind<Canvas>()) {
             root = i;
             break;
         }
     UiLayout l;
     size_t next;
     if (root < chain.size()) {
-        l = chain[root]->GetComponent<Canvas>()->RootLayout(screenW, screenH);
+        l = chain[root]->GetKind<Canvas>()->RootLayout(screenW, screenH);
         next = root;
     } else {
         l = ScreenRootLayout(screenW, screenH);

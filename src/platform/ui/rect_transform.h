@@ -49,6 +49,7 @@ struct UiLayout {
 
 class RectTransform : public Component {
   public:
+    RectTransform() { MarkKind<RectTransform>(); }
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

@@ -9,6 +9,7 @@ namespace engine {
 
 class Shadow : public Behaviour {
   public:
+    Shadow() { MarkKind<Shadow>(); }
     glm::vec4 effectColor{0.0f, 0.0f, 0.0f, 0.5f};  // its alpha multiplies the element's
     glm::vec2 effectDistance{4.0f, -4.0f};          // canvas units, y up
 

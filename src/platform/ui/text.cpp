@@ -46,8 +46,7 @@ float Text::ResolvedFontSize(glm::vec2 rectSize) {
     if (!autoSize) return fontSize;
     auto font = UiFont();
     if (!font) return fontSize;
-    Key key{text, fontSize, rectSize, alignment, wrap, lineSpacing, font.get()};
-    if (fitKey_ == key) return fitFor_;
+    if (fitKey_.Matches(*this, fontSize, rectSize, font.get())) return fitFor_;
     auto fits = [&](float size) {
         glm::vec2 m = TextLayout::Measure(*font, text, StyleFor(size, rectSize));
         return m.x <= rectSize.x + 0.01f && m.y <= rectSize.y + 0.01f;
@@ -61,7 +60,7 @@ float Text::ResolvedFontSize(glm::vec2 rectSize) {
             (fits(mid) ? lo : hi) = mid;
         }
     }
-    fitKey_ = key;
+    fitKey_.Set(*this, fontSize, rectSize, font.get());
     fitFor_ = lo;
     return lo;
 }
@@ -73,10 +72,9 @@ const TextLayout& Text::LayoutFor(glm::vec2 rectSize) {
         return layout_;
     }
     float size = ResolvedFontSize(rectSize);
-    Key key{text, size, rectSize, alignment, wrap, lineSpacing, font.get()};
-    if (!(built_ == key)) {
+    if (!built_.Matches(*this, size, rectSize, font.get())) {
         layout_ = TextLayout::Build(*font, text, StyleFor(size, rectSize), rectSize);
-        built_ = std::move(key);
+        built_.Set(*this, size, rectSize, font.get());
     }
     return layout_;
 }

@@ -62,7 +62,20 @@ class Text : public Graphic {
         bool wrap = false;
         float lineSpacing = 0.0f;
         const FontAtlas* font = nullptr;
-        bool operator==(const Key&) const = default;
+        // Compared every frame, copied only when the layout is rebuilt.
+        bool Matches(const Text& t, float size, glm::vec2 box, const FontAtlas* f) const {
+            return this->size == size && this->box == box && alignment == t.alignment && wrap == t.wrap &&
+                   lineSpacing == t.lineSpacing && font == f && text == t.text;
+        }
+        void Set(const Text& t, float size, glm::vec2 box, const FontAtlas* f) {
+            text = t.text;
+            this->size = size;
+            this->box = box;
+            alignment = t.alignment;
+            wrap = t.wrap;
+            lineSpacing = t.lineSpacing;
+            font = f;
+        }
     };
     TextStyle StyleFor(float size, glm::vec2 box) const;
 

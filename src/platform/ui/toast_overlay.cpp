@@ -1,6 +1,7 @@
 #include "platform/ui/toast_overlay.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/android/toast_queue.h"
 #include "platform/render/font_texture.h"
@@ -20,7 +21,18 @@ void DrawToastOverlay(UiBatch& batch, int screenW, int screenH) {
     style.maxWidth = static_cast<float>(screenW) * 0.8f;
     style.alignH = TextAlignH::Center;
     style.alignV = TextAlignV::Middle;
-    TextLayout text = TextLayout::Build(*font, toast->text, style);
+    // a toast stays for seconds: lay it out when it or the screen changes, not every frame
+    static TextLayout text;
+    static std::string laidOut;
+    static TextStyle laidOutStyle;
+    static const FontAtlas* laidOutFont = nullptr;
+    if (laidOut != toast->text || laidOutFont != font.get() || laidOutStyle.fontSize != style.fontSize ||
+        laidOutStyle.maxWidth != style.maxWidth) {
+        text = TextLayout::Build(*font, toast->text, style);
+        laidOut = toast->text;
+        laidOutStyle = style;
+        laidOutFont = font.get();
+    }
     glm::vec2 size = text.Bounds().Size() + glm::vec2(64.0f, 40.0f) * scale;
     glm::vec2 centre(static_cast<float>(screenW) * 0.5f, static_cast<float>(screenH) * 0.86f);
     glm::vec2 topLeft = centre - size * 0.5f;

@@ -21,13 +21,13 @@ glm::vec2 SquareBoundary(float degrees) {
 }
 }  // namespace
 
-std::vector<UiPolygon> FillRegion(FillMethod method, FillOrigin origin, float amount, bool clockwise) {
+FillPieces FillRegion(FillMethod method, FillOrigin origin, float amount, bool clockwise) {
     amount = std::clamp(amount, 0.0f, 1.0f);
-    if (method == FillMethod::None) return {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
-    if (amount <= 0.0f) return {};
     auto box = [](float x0, float y0, float x1, float y1) -> UiPolygon {
         return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
     };
+    if (method == FillMethod::None) return {box(0, 0, 1, 1)};
+    if (amount <= 0.0f) return {};
     switch (method) {
         case FillMethod::Horizontal:
             return {origin == 1 ? box(1.0f - amount, 0, 1, 1) : box(0, 0, amount, 1)};
@@ -39,16 +39,18 @@ std::vector<UiPolygon> FillRegion(FillMethod method, FillOrigin origin, float am
             float dir = clockwise ? -1.0f : 1.0f;  // clockwise on screen turns the y-up angle down
             float sweep = amount * 360.0f;
             // Split at the square's corners, so each piece is a true triangle of the region.
-            std::vector<float> angles{0.0f};
+            FixedList<float, 10> angles{0.0f};
             for (float corner = 45.0f; corner < 720.0f; corner += 90.0f) {
                 float along = std::fmod((corner - start) * dir, 360.0f);
                 if (along < 0.0f) along += 360.0f;
                 if (along > 0.0f && along < sweep) angles.push_back(along);
             }
             std::sort(angles.begin(), angles.end());
-            angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+            size_t distinct = static_cast<size_t>(std::unique(angles.begin(), angles.end()) - angles.begin());
+            while (angles.size() > distinct)
+                angles.pop_back();
             angles.push_back(sweep);
-            std::vector<UiPolygon> out;
+            FillPieces out;
             for (size_t i = 0; i + 1 < angles.size(); ++i)
                 out.push_back({{0.5f, 0.5f},
                                SquareBoundary(start + dir * angles[i]),
@@ -66,8 +68,8 @@ UiPolygon ClipPolygon(const UiPolygon& poly, glm::vec2 min, glm::vec2 max) {
     UiPolygon out = poly;
     auto clip = [&](int axis, float bound, bool keepAbove) {
         if (out.empty()) return;
-        UiPolygon in;
-        in.swap(out);
+        const UiPolygon in = out;
+        out.clear();
         auto inside = [&](const glm::vec2& p) { return keepAbove ? p[axis] >= bound : p[axis] <= bound; };
         for (size_t i = 0; i < in.size(); ++i) {
             const glm::vec2& a = in[i];
@@ -99,7 +101,7 @@ float PolygonArea(const UiPolygon& poly) {
 }
 
 // [SECTION] cells
-std::vector<ImageCell> SlicedCells(const UiRect& rect, glm::vec4 border, glm::vec4 uvBorder) {
+ImageCells SlicedCells(const UiRect& rect, glm::vec4 border, glm::vec4 uvBorder) {
     glm::vec2 mn = rect.Min(), mx = rect.Max(), size = rect.size;
     // left/right and bottom/top borders share what the rect has
     float sx =
@@ -111,7 +113,7 @@ std::vector<ImageCell> SlicedCells(const UiRect& rect, glm::vec4 border, glm::ve
     // rows from the top (v = 0) down
     const float ys[4] = {mx.y, mx.y - border.w * sy, mn.y + border.y * sy, mn.y};
     const float vs[4] = {0.0f, uvBorder.y, 1.0f - uvBorder.w, 1.0f};
-    std::vector<ImageCell> out;
+    ImageCells out;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             float x0 = xs[c], x1 = xs[c + 1], yTop = ys[r], yBottom = ys[r + 1];
@@ -122,9 +124,9 @@ std::vector<ImageCell> SlicedCells(const UiRect& rect, glm::vec4 border, glm::ve
     return out;
 }
 
-void EmitCells(UiDrawContext& ctx, const UiRect& rect, const std::vector<ImageCell>& cells,
-               const std::vector<UiPolygon>& region, const glm::vec4& color, const UiStyle& style) {
-    std::vector<glm::vec2> uvs;
+void EmitCells(UiDrawContext& ctx, const UiRect& rect, const ImageCells& cells, const FillPieces& region,
+               const glm::vec4& color, const UiStyle& style) {
+    FixedList<glm::vec2, MAX_POLYGON_POINTS> uvs;
     for (const UiPolygon& unit : region) {
         UiPolygon local;
         for (const glm::vec2& p : unit)

@@ -53,24 +53,25 @@ struct Walker {
 
     void Visit(const GameObject& g, const UiLayout& l, Branch b) {
         bool ignoreParents = false;
-        auto groups = g.GetComponents<CanvasGroup>();
-        for (const CanvasGroup* cg : groups)
-            ignoreParents |= cg->Enabled() && cg->ignoreParentGroups;
+        g.ForEachKind<CanvasGroup>(
+            [&](const CanvasGroup* cg) { ignoreParents |= cg->Enabled() && cg->ignoreParentGroups; });
         if (ignoreParents) {
             b.alpha = 1.0f;
             b.blocksRaycasts = true;
         }
-        for (const CanvasGroup* cg : groups)
+        g.ForEachKind<CanvasGroup>([&](const CanvasGroup* cg) {
             if (cg->Enabled()) {
                 b.alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
                 b.blocksRaycasts &= cg->blocksRaycasts;
             }
-        Shadow* shadow = g.GetComponent<Shadow>();
+        });
+        Shadow* shadow = g.GetKind<Shadow>();
         if (shadow && !shadow->Enabled()) shadow = nullptr;
-        for (Graphic* gr : g.GetComponents<Graphic>())
+        g.ForEachKind<Graphic>([&](Graphic* gr) {
             if (gr->Enabled() && !gr->IsDestroyed())
                 out.push_back({gr, l, b.alpha, b.blocksRaycasts, b.clip, b.clipRect, shadow, h});
-        if (const RectMask2D* m = g.GetComponent<RectMask2D>(); m && m->Enabled()) {
+        });
+        if (const RectMask2D* m = g.GetKind<RectMask2D>(); m && m->Enabled()) {
             glm::vec4 r = ScreenBounds(l, h);
             b.clipRect = b.clip ? Intersect(b.clipRect, r) : r;
             b.clip = true;
@@ -78,7 +79,7 @@ struct Walker {
         for (size_t i = 0; i < g.ChildCount(); ++i) {
             const GameObject& child = *g.Child(i);
             if (!child.ActiveInHierarchy()) continue;  // destroyed objects read inactive at once
-            if (const Canvas* c = child.GetComponent<Canvas>(); c && !c->Enabled()) continue;
+            if (const Canvas* c = child.GetKind<Canvas>(); c && !c->Enabled()) continue;
             Visit(child, ChildUiLayout(l, child), b);
         }
     }
@@ -102,7 +103,9 @@ bool Hits(const UiElement& e, glm::vec2 screen) {
 void UiTree::Collect(int screenW, int screenH, std::vector<UiElement>& out) {
     out.clear();
     Walker walker{screenW, screenH, out};
-    for (Canvas* c : Canvas::RootCanvases())
+    static std::vector<Canvas*> roots;  // main thread only, as the whole interface
+    Canvas::RootCanvases(roots);
+    for (Canvas* c : roots)
         walker.Visit(*c->gameObject(), c->RootLayout(screenW, screenH), {});
 }
 
