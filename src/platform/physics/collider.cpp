@@ -24,7 +24,7 @@ void Collider::Visit(FieldVisitor& v) {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    Rigidbody* rb = GetComponent<Rigidbody>();
+    Rigidbody* rb = gameObject() ? gameObject()->GetKind<Rigidbody>() : nullptr;
     return rb && !rb->detached_ && rb->DrivenCollider() == this ? rb : nullptr;
 }
 

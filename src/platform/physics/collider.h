@@ -19,6 +19,7 @@ class Rigidbody;
 
 class Collider : public Behaviour {
   public:
+    Collider() { MarkKind<Collider>(); }
     ~Collider() override;
 
     bool isTrigger = false;

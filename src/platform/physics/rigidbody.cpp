@@ -30,9 +30,12 @@ void Rigidbody::OnDestroy() {
 
 Collider* Rigidbody::DrivenCollider() const {
     if (!gameObject()) return nullptr;
-    for (Collider* c : gameObject()->GetComponents<Collider>())
-        if (c->CanBeBody()) return c;
-    return nullptr;
+    // asked for every collider every frame: no list, no dynamic_cast
+    Collider* driven = nullptr;
+    gameObject()->ForEachKind<Collider>([&](Collider* c) {
+        if (!driven && c->CanBeBody()) driven = c;
+    });
+    return driven;
 }
 
 RigidbodyDesc Rigidbody::Desc() const {

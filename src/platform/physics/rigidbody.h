@@ -13,6 +13,7 @@ class Collider;
 
 class Rigidbody : public Component {
   public:
+    Rigidbody() { MarkKind<Rigidbody>(); }
     float mass = 1.0f;
     bool isKinematic = false;  // moved by its transform only; pushes dynamic bodies
     bool useGravity = true;
