@@ -2,6 +2,7 @@
 
 #include "platform/engine/prefab.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/run_report.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
@@ -12,7 +13,16 @@
 ENGINE_REGISTER_COMPONENT(SceneMaster, "SceneMaster");
 
 // [SECTION] scenes
+namespace {
+// The --report's "screens": every screen asked for, with the real time it was asked for.
+void ReportScreen(SceneID scene) {
+    engine::RunReport::Append("screens",
+                              {{"name", EnumName(scene)}, {"time", engine::Time::RealtimeSinceStartup()}});
+}
+}  // namespace
+
 void SceneMaster::OpenScene(SceneID scene) {
+    ReportScreen(scene);
     engine::SceneManager::LoadSceneAsync(EnumName(scene), engine::LoadSceneMode::Additive);
 }
 
@@ -23,6 +33,7 @@ void SceneMaster::CloseScene(SceneID scene) {
 }
 
 void SceneMaster::ReloadScene(SceneID scene) {
+    ReportScreen(scene);
     engine::SceneManager::LoadSceneAsync(EnumName(scene), engine::LoadSceneMode::Single);
 }
 

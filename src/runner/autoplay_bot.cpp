@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/find.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
@@ -32,7 +34,7 @@ constexpr float kTouchDepth = 5.5f;  // as the controller reads the pointer
 constexpr float kDragScale = 2.2f;
 constexpr long kSearchEvery = 30;  // frames between looks for a runner while there is none
 constexpr size_t kMaxTargets = 512;
-constexpr double kReadTime = 1.0;  // seconds a screen is looked at before its button is tapped
+constexpr double kReadTime = 2.5;  // seconds a screen is looked at before a button is tapped (all popped in)
 // The screens that follow a level, tapped through in turn.
 constexpr const char* kEndScreens[] = {"Result", "RewardSkin"};
 
@@ -45,12 +47,51 @@ engine::Scene* EndScreen() {
     return nullptr;
 }
 
-engine::Button* FirstButton(engine::GameObject& g) {
-    if (!g.ActiveInHierarchy()) return nullptr;
+// How often the player picks each button of the end screens: collects plainly or five-fold,
+// skips a level now and then (never replays, so the run moves on); claims or skips an offered
+// skin. A button not named here is pressed now and then too.
+struct Choice {
+    const char* name;
+    float weight;
+};
+constexpr Choice kChoices[] = {{"GemButton", 4.0f},    {"XGemButton", 3.0f},  {"SkipLevelButton", 1.0f},
+                               {"ReplayButton", 0.0f}, {"ClaimButton", 1.0f}, {"SkipButton", 1.0f}};
+
+float WeightOf(const engine::GameObject& g) {
+    for (const Choice& c : kChoices)
+        if (g.Name() == c.name) return c.weight;
+    return 1.0f;
+}
+
+// A button a finger can press now: on, interactable and grown to a size (it may still pop in).
+void CollectButtons(engine::GameObject& g, std::vector<engine::Button*>& out) {
+    if (!g.ActiveInHierarchy()) return;
     if (auto* b = g.GetComponent<engine::Button>(); b && b->IsActiveAndEnabled() && b->IsInteractable())
-        return b;
+        if (const auto* rect = b->GetComponent<engine::RectTransform>()) {
+            const engine::UiRect r = rect->ScreenRect();
+            if (r.Width() > 8.0f && r.Height() > 8.0f && b->transform()->localScale.x > 0.95f)
+                out.push_back(b);
+        }
     for (size_t i = 0; i < g.ChildCount(); ++i)
-        if (engine::Button* b = FirstButton(*g.Child(i))) return b;
+        CollectButtons(*g.Child(i), out);
+}
+
+// A seeded weighted pick among the screen's pressable buttons; null when there is none to pick.
+engine::Button* ChooseButton(engine::Scene& screen) {
+    std::vector<engine::Button*> buttons;
+    for (engine::GameObject* root : screen.Roots())
+        CollectButtons(*root, buttons);
+    float total = 0.0f;
+    for (engine::Button* b : buttons)
+        total += WeightOf(*b->gameObject());
+    if (total <= 0.0f) return nullptr;
+    float pick = engine::Random::Range(0.0f, total);
+    for (engine::Button* b : buttons) {
+        pick -= WeightOf(*b->gameObject());
+        if (pick <= 0.0f && WeightOf(*b->gameObject()) > 0.0f) return b;
+    }
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if (WeightOf(*(*it)->gameObject()) > 0.0f) return *it;
     return nullptr;
 }
 }  // namespace
@@ -166,9 +207,7 @@ bool AutoplayBot::TapThroughScreens() {
         tapStep_ = 0;
         return true;
     }
-    engine::Button* button = nullptr;
-    for (engine::GameObject* root : screen->Roots())
-        if ((button = FirstButton(*root))) break;
+    engine::Button* button = ChooseButton(*screen);
     const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return true;
     glm::vec3 corners[4];

@@ -3,7 +3,9 @@
 // input queue a finger uses, so that the runner heads for the bonus gates and pickups ahead and
 // keeps clear of penalties and obstacles (the worst player does the opposite, to show that a level
 // can be lost). It never jumps by itself. When a screen that ends a level is up (the result, the
-// reward skin), it lets go of the runner and taps the screen's first button, as a finger would.
+// reward skin), it lets go of the runner and, after a look, taps one of the screen's buttons (a seeded
+// weighted choice: collect plainly or five-fold, now and then skip the level; claim or skip a skin), as a
+// finger would; a screen still up after a tap gets another.
 //
 // A frame system, added before the input latch: what it decides from the last frame is latched
 // in this one. It looks for the runner only while it has none, and for the track objects when

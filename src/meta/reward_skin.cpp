@@ -1,0 +1,108 @@
+#include "meta/reward_skin.h"
+
+#include <string>
+
+#include "core/event_manager.h"
+#include "core/game_constanst.h"
+#include "core/profile.h"
+#include "core/scene_master.h"
+#include "core/utils.h"
+#include "meta/advert.h"
+#include "meta/shop_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/prefab.h"
+#include "platform/engine/type_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+ENGINE_REGISTER_COMPONENT(RewardSkin, "RewardSkin");
+
+void RewardSkin::Visit(engine::FieldVisitor& v) {
+    Scene::Visit(v);
+    v.Field("globalGemText", globalGemText);
+    v.Field("skinWraper", skinWraper);
+    v.Field("claimButton", claimButton);
+    v.Field("skipButton", skipButton);
+}
+
+void RewardSkin::OnEnable() {
+    if (EventManager* bus = EventManager::Instance())
+        bus->AddListener(GameEvent::OnCoinChange, OnEvent::Bind(this, &RewardSkin::OnCoinChange));
+    OnCoinChange(GameEvent::OnCoinChange, nullptr, {});
+
+    Profile* profile = Profile::Instance();
+    ShopManager* shop = ShopManager::Instance();
+    if (!profile || !shop) return;
+    skinInProgress = shop->SkinInProgress(profile->UnlockSkinIndex());
+    std::shared_ptr<engine::Prefab> model =
+        skinInProgress.empty() ? nullptr : shop->GetSkinModel(skinInProgress);
+    if (model && skinWraper)
+        if (engine::GameObject* made = engine::Instantiate(*model, skinWraper.Get()))
+            kestrune::Utils::SetLayerRecursively(made, GameConstanst::UILayer);
+}
+
+void RewardSkin::OnStart() {
+    engine::Ref<RewardSkin> self(this);
+    if (engine::Button* b = claimButton.Get())
+        b->onClick.AddListener([self] {
+            if (self) self->OnClaimClick();
+        });
+    if (engine::Button* b = skipButton.Get())
+        b->onClick.AddListener([self] {
+            if (self) self->OnSkipClick();
+        });
+}
+
+void RewardSkin::OnDisable() {
+    if (EventManager::IsShuttingDown()) return;
+    if (EventManager* bus = EventManager::Instance())
+        bus->RemoveEvent(GameEvent::OnCoinChange, OnEvent::Bind(this, &RewardSkin::OnCoinChange));
+}
+
+void RewardSkin::OnCoinChange(GameEvent, engine::Component*, std::any) {
+    Profile* profile = Profile::Instance();
+    if (engine::Text* t = globalGemText.Get(); t && profile) t->text = std::to_string(profile->Coins());
+}
+
+void RewardSkin::SetButtons(bool interactable) {
+    for (engine::Ref<engine::Button>* b : {&claimButton, &skipButton})
+        if (engine::Button* button = b->Get()) button->interactable = interactable;
+}
+
+void RewardSkin::OnClaimClick() {
+    if (busy_) return;
+    busy_ = true;
+    SetButtons(false);
+    engine::Ref<RewardSkin> self(this);
+    Advert::ShowRewardedAd(
+        [self](bool value) {
+            if (!self) return;
+            if (!value) {
+                self->busy_ = false;
+                self->SetButtons(true);
+                return;
+            }
+            if (ShopManager* shop = ShopManager::Instance(); shop && !self->skinInProgress.empty())
+                shop->Unlock(self->skinInProgress, true);
+            self->Close();
+        },
+        "");
+}
+
+void RewardSkin::OnSkipClick() {
+    if (busy_) return;
+    busy_ = true;
+    SetButtons(false);
+    Advert::ShowInterstitial("none");
+    Close();
+}
+
+void RewardSkin::Close() {
+    if (closed_) return;
+    closed_ = true;
+    if (SceneMaster* screens = SceneMaster::Instance()) {
+        screens->ReloadScene(SceneID::Gameplay);
+        screens->CloseScene(SceneID::RewardSkin);
+    }
+    if (Profile* profile = Profile::Instance()) profile->CreateNewSkinProgress();
+}
