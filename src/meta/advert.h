@@ -1,7 +1,6 @@
 #pragma once
-// How the meta screens ask for adverts: through the ad facade (Ads) when the game has one, or
-// through a stand-in that tests install to decide the rewarded outcome themselves. Without
-// either, a rewarded advert is never granted and an interstitial is simply not shown.
+// How the meta screens ask for adverts: through the ad facade (Ads), or through a stand-in that
+// tests install to decide the rewarded outcome themselves.
 #include <functional>
 #include <string>
 
