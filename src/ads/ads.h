@@ -11,8 +11,8 @@
 #include "core/singleton.h"
 
 namespace engine {
-class AdNetwork;
 class AdHandle;
+class HttpGet;
 }  // namespace engine
 
 class Ads : public Singleton<Ads> {
@@ -25,11 +25,13 @@ class Ads : public Singleton<Ads> {
     Ads();
     ~Ads() override;
 
+    // Once, from GameManager::Init: the country lookup, then the ad network.
     void Init();
     bool Initialized() const { return initialized; }
 
     // callback(true) exactly once when a shown advert closes; callback(false) at once, with the
-    // toast "No AD available" and one reload, when none is loaded (or the advert fails to show).
+    // toast "No AD available" and one reload, when none is loaded; callback(false) when the
+    // advert fails to show. A null callback is allowed.
     void ShowRewardedAd(std::function<void(bool)> callback, const std::string& placementName);
     // Shows an interstitial when the pause since the last one allows; never reports back.
     void ShowInterstitial(const std::string& placement);
@@ -53,20 +55,29 @@ class Ads : public Singleton<Ads> {
 
     const AdsSetting& Setting() const { return adsSetting; }
 
-    // Real seconds since start; tests put their own clock here.
+    // Real seconds since start (engine::Time's); tests put their own clock here. Null restores.
     static void SetClock(std::function<double()> clock);
     static double Now();
 
   private:
+    void StartCountryLookup(const AdsSetting& setting);
     void OnCountryCode(const std::string& code);
-    void OnNetworkInitialised();
+    void OnNetworkInitialised(const std::vector<std::pair<std::string, bool>>& adapters);
+    // What an advert that could not be shown is reported as: the last load's failure.
+    const char* Unfilled(const std::shared_ptr<engine::AdHandle>& ad, const std::string& lastError) const;
 
     std::function<void(bool)> RewardCallback;
     AdsSetting adsSetting;
     bool initialized = false;
-    [[maybe_unused]] bool initStarted = false;  // not read yet (clang warns)
+    bool initStarted = false;
+    bool networkReady = false;
     float interstitialTime = 0;
     int interstitialIntervalTime = 35;
     std::shared_ptr<engine::AdHandle> interstitial;
     std::shared_ptr<engine::AdHandle> rewardedAd;
+    std::string interstitialLoadError, rewardedLoadError;
+    double interstitialAskedAt = 0, rewardedAskedAt = 0;
+    std::unique_ptr<engine::HttpGet> lookup;
+    // Handlers hold this weakly: events for a destroyed facade are dropped.
+    std::shared_ptr<Ads*> self;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/ads_setup.h"
 #include "app/alloc_hook.h"
 #include "app/app_options.h"
 #include "app/debug_window.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
         runtime.AddSystem(std::make_shared<AutoplayBot>(
             opt.autoplayWorst ? AutoplayMode::Worst : AutoplayMode::Best));  // ahead of the latch
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
+    SetUpAds(opt, runtime, *render);                               // takes the pointer while an advert is up
     runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
     runtime.AddSystem(std::make_shared<PrefsSystem>());
     engine::PhysicsSystem::Get();

@@ -1,5 +1,7 @@
 #include "core/game_manager.h"
 
+#include "ads/ads.h"
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
@@ -19,5 +21,6 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::Init() {
+    if (Ads* ads = Ads::Instance()) ads->Init();
     Initialized = true;
 }

@@ -82,6 +82,11 @@ void Input::Latch() {
     }
 }
 
+void Input::ConsumePointer() {
+    State& s = S();
+    s.held = s.down = s.up = false;
+}
+
 void Input::Reset() {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);

@@ -35,6 +35,9 @@ class Input {
     static void Push(const InputEvent& e);
     // Called by the frame loop at the start of each frame.
     static void Latch();
+    // A layer over the game (a full-screen advert) takes this frame's pointer: nothing below sees
+    // it held, pressed or released. Call after the latch.
+    static void ConsumePointer();
     static void Reset();
 };
 
