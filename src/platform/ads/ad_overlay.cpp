@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
+#include <tuple>
 
 #include "platform/ads/test_ad_network.h"
 #include "platform/engine/screen.h"
@@ -64,22 +67,48 @@ void Disc(UiBatch& b, glm::vec2 centre, float radius, glm::vec4 color) {
     b.AddQuad({centre - glm::vec2(radius), glm::vec2(2 * radius), {0, 0, 1, 1}, color, disc});
 }
 
-// Text centred on a point, wrapped at maxWidth.
-void Label(UiBatch& b, const std::string& text, glm::vec2 centre, float size, glm::vec4 color,
+struct LabelKey {
+    std::string text;
+    float size, maxWidth;
+};
+struct LabelProbe {
+    std::string_view text;
+    float size, maxWidth;
+};
+// Looks a label up by a view of its text, so drawing a kept label makes no string.
+struct LabelLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return std::tie(a.size, a.maxWidth) != std::tie(b.size, b.maxWidth)
+                   ? std::tie(a.size, a.maxWidth) < std::tie(b.size, b.maxWidth)
+                   : std::string_view(a.text) < std::string_view(b.text);
+    }
+};
+
+// Text centred on a point, wrapped at maxWidth. Layouts are kept: the banner draws every frame
+// and must not allocate once it has drawn once (the steady-state checks).
+void Label(UiBatch& b, std::string_view text, glm::vec2 centre, float size, glm::vec4 color,
            float maxWidth = 0.0f) {
     auto font = GameFont();
     TexturePtr tex = GameFontTexture();
     if (!font || !tex || text.empty()) return;
-    TextStyle style;
-    style.fontSize = size;
-    style.maxWidth = maxWidth;
-    style.alignH = TextAlignH::Center;
-    style.alignV = TextAlignV::Middle;
-    TextLayout layout = TextLayout::Build(*font, text, style);
+    static std::map<LabelKey, TextLayout, LabelLess> cache;
+    if (cache.size() > 256) cache.clear();  // countdown texts come and go; keep it bounded
+    auto it = cache.find(LabelProbe{text, size, maxWidth});
+    if (it == cache.end()) {
+        TextStyle style;
+        style.fontSize = size;
+        style.maxWidth = maxWidth;
+        style.alignH = TextAlignH::Center;
+        style.alignV = TextAlignV::Middle;
+        it = cache.emplace(LabelKey{std::string(text), size, maxWidth}, TextLayout::Build(*font, text, style))
+                 .first;
+    }
     UiStyle glyphs;
     glyphs.texture = tex;
     glyphs.text = true;
-    for (const GlyphQuad& q : layout.Quads())
+    for (const GlyphQuad& q : it->second.Quads())
         b.AddQuad(
             {centre + q.min, q.max - q.min, {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y}, color, glyphs});
 }
@@ -106,7 +135,7 @@ CardLook LookOf(AdKind kind) {
                     {0.16f, 0.71f, 0.56f, 1},
                     {0.12f, 0.42f, 0.78f, 1}};
         default:
-            return {"Nice job! This is a test ad.",
+            return {"Nice job! Test ad.",
                     "Vorplex test network - interstitial",
                     "INSTALL",
                     {0.26f, 0.52f, 0.96f, 1},
@@ -125,8 +154,8 @@ void DrawBanner(UiBatch& b, int w, int h) {
     Label(b, "Test Ad", {64 * s, y + 26 * s}, 22 * s, {0.15f, 0.12f, 0.02f, 1});
     RoundRect(b, {130 * s, y + 14 * s}, {72 * s, 72 * s}, 14 * s, {0.26f, 0.52f, 0.96f, 1});
     Label(b, "V", {166 * s, y + 50 * s}, 46 * s, {1, 1, 1, 1});
-    Label(b, "This is a 320x50 test banner.", {W * 0.5f + 40 * s, y + 50 * s}, 28 * s,
-          {0.2f, 0.22f, 0.27f, 1}, W * 0.5f);
+    Label(b, "Test banner 320x50", {W * 0.5f + 40 * s, y + 50 * s}, 28 * s, {0.2f, 0.22f, 0.27f, 1},
+          W * 0.5f);
     RoundRect(b, {W - 150 * s, y + 26 * s}, {130 * s, 48 * s}, 24 * s, {0.10f, 0.62f, 0.33f, 1});
     Label(b, "OPEN", {W - 85 * s, y + 50 * s}, 24 * s, {1, 1, 1, 1});
 }
