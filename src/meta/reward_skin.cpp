@@ -37,8 +37,12 @@ void RewardSkin::OnEnable() {
     std::shared_ptr<engine::Prefab> model =
         skinInProgress.empty() ? nullptr : shop->GetSkinModel(skinInProgress);
     if (model && skinWraper)
-        if (engine::GameObject* made = engine::Instantiate(*model, skinWraper.Get()))
+        if (engine::GameObject* made = engine::Instantiate(*model, skinWraper.Get())) {
+            // The wrapper's placement is the pose: the model stands at its origin, as it turns it.
+            made->transform()->localPosition = glm::vec3(0.0f);
+            made->transform()->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             kestrune::Utils::SetLayerRecursively(made, GameConstanst::UILayer);
+        }
 }
 
 void RewardSkin::OnStart() {
