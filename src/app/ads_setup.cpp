@@ -17,6 +17,9 @@ void SetUpAds(const AppOptions& options, engine::Runtime& runtime, engine::Rende
         engine::Log::Warningf("Ads: unknown ad network '{}'; using the test network", options.ads);
         settings.fill = engine::AdFill::Fill;
     }
+    // A --fixed-dt run's clock is not the wall's: a delay on the network's thread would last
+    // hundreds of its frames, so adverts there load as soon as the thread gets to them.
+    if (options.fixedDt > 0.0) settings.initDelay = settings.loadDelay = 0.0;
     // The built-in player watches each advert to its end, then closes it.
     if (options.autoplay) settings.autoCloseAfter = 2.0;
     engine::AdNetwork::Set(std::make_unique<engine::TestAdNetwork>(settings));
