@@ -41,6 +41,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--log-level", o.logLevel, "information, warning or error")
         ->check(CLI::IsMember({"information", "info", "warning", "error"}));
     app.add_option("--assets", o.assetDir, "the assets folder (default: the build's)");
+    app.add_option("--gl", o.gl, "graphics API: gl33 (GL 3.3 core) or es3 (GLES 3.0, as on phones)")
+        ->check(CLI::IsMember({"gl33", "es3"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

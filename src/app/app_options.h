@@ -22,6 +22,7 @@ struct AppOptions {
     std::string report;
     std::string logLevel = "information";
     std::string assetDir;
+    std::string gl = "gl33";  // or "es3": the phone's GLES 3.0 path
 };
 
 // Returns the exit code to stop with (0 for --help, 2 for bad flags), or nothing to go on.

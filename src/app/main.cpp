@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     rc.height = opt.height;
     rc.screenshotPath = opt.screenshot;
     rc.pauseOnFocusLoss = !opt.autoplay;
+    rc.glApi = opt.gl == "es3" ? engine::GlApi::Es30 : engine::GlApi::Gl33;
     // the window's events feed the input latch, so the renderer's system comes first
     auto render = engine::RenderSystem::Create(rc);
     render->AddOverlay(0, [](engine::UiBatch& b, int w, int h) { engine::UiRenderer::Build(b, w, h); });

@@ -2,11 +2,17 @@
 // [SECTION] layout: alignment, wrapping, measuring, UTF-8, 3D mesh winding
 #include "platform/log/log.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/font_atlas_file.h"
 #include "platform/render/text_layout.h"
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace engine {
@@ -354,6 +360,71 @@ TEST_F(TextLayoutTest, MeshFacesViewerAtMinusZClockwise) {
     TextLayout::Build(Atlas(), "", TextStyle{}).ToMesh(mesh);
     EXPECT_TRUE(mesh.vertices.empty());
     EXPECT_EQ(mesh.TriangleCount(), 0u);
+}
+
+// The atlas baked at build time reads back as exactly the atlas the font builds (the build's own
+// bake too); a stale or broken bake is refused with its reason, never half read.
+TEST_F(FontAtlasTest, BakedAtlasReadsBackAsBuiltAndStaleOnesAreRefused) {
+    const FontAtlasDef def = DefaultFontAtlasDef();
+    TempDir dir("vorplex_font");
+    const std::string base = (dir / "bold.atlas").string();
+    ASSERT_TRUE(WriteBakedAtlas(Atlas(), def, base));
+    for (const std::string& from : {base, BakedAtlasBase(BOLD_FONT)}) {
+        SCOPED_TRACE(from);
+        std::string why;
+        FontAtlasPtr back = ReadBakedAtlas(from, BOLD_FONT, def, why);
+        ASSERT_NE(back, nullptr) << why;
+        EXPECT_EQ(back->Path(), BOLD_FONT);
+        EXPECT_EQ(back->Pixels(), Atlas().Pixels());
+        EXPECT_EQ(back->LineHeight(), Atlas().LineHeight());
+        EXPECT_EQ(back->Ascent(), Atlas().Ascent());
+        ASSERT_EQ(back->GlyphCount(), Atlas().GlyphCount());
+        for (uint32_t cp = 32; cp < 0x2700; ++cp) {
+            const FontGlyph* a = Atlas().Find(cp);
+            const FontGlyph* b = back->Find(cp);
+            ASSERT_EQ(a == nullptr, b == nullptr) << cp;
+            if (!a) continue;
+            EXPECT_TRUE(a->advance == b->advance && a->bearing == b->bearing && a->size == b->size &&
+                        a->uvMin == b->uvMin && a->uvMax == b->uvMax &&
+                        a->fontGlyphIndex == b->fontGlyphIndex)
+                << cp;
+            for (uint32_t right : {'A', 'V', 'T', 'o', '.', 'y'})
+                EXPECT_EQ(back->Kerning(cp, right), Atlas().Kerning(cp, right)) << cp << " " << right;
+        }
+    }
+
+    auto copyWith = [&](const std::string& name, const std::string& json, bool png) {
+        const std::string b = (dir / name).string();
+        std::ofstream(b + ".json") << json;
+        if (png) std::filesystem::copy_file(base + ".png", b + ".png");
+        return b;
+    };
+    std::ifstream in(base + ".json");
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FontAtlasDef otherSize = def;
+    otherSize.baseSize = 40.0f;
+    struct Case {
+        const char* name;
+        std::string base;
+        std::string font;
+        FontAtlasDef def;
+        const char* reason;
+    } cases[] = {
+        {"other settings", base, BOLD_FONT, otherSize, "other atlas settings"},
+        {"another font file", base, std::string(VORPLEX_BINARY_DIR) + "/assets/Fonts/DejaVuSans.ttf", def,
+         "another font"},
+        {"cut-off metrics", copyWith("cut", json.substr(0, json.size() / 2), true), BOLD_FONT, def, "broken"},
+        {"metrics of the wrong type", copyWith("type", R"({"version": "one"})", true), BOLD_FONT, def,
+         "broken"},
+        {"no image", copyWith("noimage", json, false), BOLD_FONT, def, ".png"},
+        {"no metrics", (dir / "none").string(), BOLD_FONT, def, ".json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(ReadBakedAtlas(c.base, c.font, c.def, why), nullptr);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
 }
 
 }  // namespace

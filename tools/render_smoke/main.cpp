@@ -405,6 +405,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "frames to draw before the capture")->check(CLI::Range(1, 10000));
     app.add_flag("--check", check, "verify the colours of the written PNG; non-zero exit on a mismatch");
     app.add_option("--stress", stress, "instead: time N frames of the game's mesh and interface budget");
+    std::string gl = "gl33";
+    app.add_option("--gl", gl, "gl33 (GL 3.3 core) or es3 (GLES 3.0)")->check(CLI::IsMember({"gl33", "es3"}));
     CLI11_PARSE(app, argc, argv);
     int w = 0, h = 0;
     if (std::sscanf(sizeText.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64) {
@@ -419,6 +421,7 @@ int main(int argc, char** argv) {
     config.width = w;
     config.height = h;
     config.vsync = false;
+    config.api = gl == "es3" ? GlApi::Es30 : GlApi::Gl33;
     auto window = Window::Create(config, error);
     if (!window) {
         std::fprintf(stderr, "render_smoke: %s\n", error.c_str());

@@ -1,6 +1,7 @@
 #include "platform/render/font_atlas.h"
 
 #include "platform/log/log.h"
+#include "platform/render/font_atlas_file.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace engine {
@@ -209,7 +211,15 @@ FontAtlasPtr FontAtlas::LoadDefault(const std::string& assetDir) {
     std::lock_guard<std::mutex> lock(mutex);
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
-    FontAtlasPtr atlas = Load(path);
+    FontAtlasPtr atlas;
+    std::string why;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        atlas = Load(path);  // logs the missing font
+    } else if (!(atlas = ReadBakedAtlas(BakedAtlasBase(path), path, DefaultFontAtlasDef(), why))) {
+        Log::Warningf("FontAtlas: {}: no usable baked atlas ({}); building it from the font", path, why);
+        atlas = Load(path);
+    }
     cache.emplace(path, atlas);
     return atlas;
 }

@@ -55,8 +55,9 @@ class FontAtlas {
     // Empty pointer plus one tagged log line when the file is missing, not a font, or does not fit.
     static std::shared_ptr<FontAtlas> Load(const std::string& path,
                                            const FontAtlasDef& def = DefaultFontAtlasDef());
-    // <assetDir>/Fonts/DejaVuSans-Bold.ttf, built once per path; a failure is remembered too, so a
-    // missing font logs once, not on every label.
+    // <assetDir>/Fonts/DejaVuSans-Bold.ttf, once per path: read from the atlas baked beside it at
+    // build time (font_atlas_file.h), else built from the font with a warning. A failure is
+    // remembered too, so a missing font logs once, not on every label.
     static std::shared_ptr<FontAtlas> LoadDefault(const std::string& assetDir);
     // LoadDefault(VORPLEX_DEFAULT_ASSET_DIR).
     static std::shared_ptr<FontAtlas> Default();
@@ -108,6 +109,7 @@ class FontAtlas {
     mutable std::unordered_set<uint32_t> misses_;
 
     friend struct FontAtlasBuilder;
+    friend struct FontAtlasFile;
 };
 
 using FontAtlasPtr = std::shared_ptr<FontAtlas>;

@@ -143,14 +143,10 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
-#if defined(__ANDROID__) || defined(VORPLEX_GLES)
-    const int need = 30;
-    const bool es = true;
-#else
-    const int need = 33;
-    const bool es = false;
-#endif
-    if (epoxy_is_desktop_gl() == es || epoxy_gl_version() < need) {
+    // GL 3.3 core or GLES 3.0, whichever the window made: the shaders differ only in their header
+    const bool es = !epoxy_is_desktop_gl();
+    const int need = es ? 30 : 33;
+    if (epoxy_gl_version() < need) {
         error = fmt::format("Render: need {} {}.{}, the context is {} {}", es ? "GLES" : "GL", need / 10,
                             need % 10, epoxy_is_desktop_gl() ? "GL" : "GLES", epoxy_gl_version() / 10.0);
         return {};

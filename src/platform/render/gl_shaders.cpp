@@ -197,11 +197,8 @@ GLuint Compile(GLenum stage, const std::vector<const char*>& parts, const char* 
 }  // namespace
 
 const char* ShaderVersionPrefix() {
-#if defined(__ANDROID__) || defined(VORPLEX_GLES)
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-    return "#version 330 core\n";
-#endif
+    return epoxy_is_desktop_gl() ? "#version 330 core\n"
+                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 GLuint BuildProgram(ShaderProgram which, ShaderVariant variant, std::string& error) {

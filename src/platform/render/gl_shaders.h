@@ -14,7 +14,7 @@ enum class ShaderProgram { Mesh, Ui, Sky };
 enum class ShaderVariant { Plain, Textured, Text };
 inline constexpr int SHADER_VARIANTS = 3;
 
-// "#version 330 core" on desktop, "#version 300 es" plus default precisions on GLES builds.
+// "#version 330 core" in a desktop context, "#version 300 es" plus default precisions in a GLES one.
 const char* ShaderVersionPrefix();
 
 // Links the program; 0 and `error` naming the program and the driver's log on failure.

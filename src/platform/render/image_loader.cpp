@@ -33,6 +33,19 @@ TexturePtr LoadTexture(const std::string& path, TextureFilter filter) {
     return Finish(pixels, w, h, path, filter);
 }
 
+bool LoadGreyImage(const std::string& path, std::vector<uint8_t>& out, int& width, int& height,
+                   std::string& why) {
+    int channels = 0;
+    uint8_t* pixels = stbi_load(path.c_str(), &width, &height, &channels, 1);
+    if (!pixels) {
+        why = path + ": " + stbi_failure_reason();
+        return false;
+    }
+    out.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    stbi_image_free(pixels);
+    return true;
+}
+
 TexturePtr LoadTextureFromMemory(const uint8_t* bytes, size_t size, const std::string& name,
                                  TextureFilter filter) {
     if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) {

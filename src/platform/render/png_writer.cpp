@@ -23,6 +23,18 @@ bool WritePng(const std::string& path, const uint8_t* rgba, int width, int heigh
     return true;
 }
 
+bool WritePngGrey(const std::string& path, const uint8_t* grey, int width, int height) {
+    if (grey == nullptr || width <= 0 || height <= 0) {
+        Log::Errorf("PNG: {}: bad image {}x{}", path, width, height);
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), width, height, 1, grey, width) == 0) {
+        Log::Errorf("PNG: {}: cannot write the file", path);
+        return false;
+    }
+    return true;
+}
+
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {

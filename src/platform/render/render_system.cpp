@@ -43,6 +43,7 @@ std::shared_ptr<RenderSystem> RenderSystem::Create(const RenderSystemConfig& con
         WindowConfig wc;
         wc.width = config.width;
         wc.height = config.height;
+        wc.api = config.glApi;
         std::string error;
         rs->window_ = Window::Create(wc, error);
         if (rs->window_) {

@@ -10,6 +10,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_batch.h"
+#include "platform/render/window.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ struct RenderSystemConfig {
     int height = 960;
     std::string screenshotPath;  // written at quit
     bool pauseOnFocusLoss = true;
+    GlApi glApi = DEFAULT_GL_API;
 };
 
 class RenderSystem : public FrameSystem {

@@ -16,18 +16,18 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     std::unique_ptr<Window> w(new Window());  // from here on, the destructor undoes the init
 
     SDL_GL_ResetAttributes();
-#if defined(__ANDROID__) || defined(VORPLEX_GLES)
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    const char* api = "GLES 3.0";
-#else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     const char* api = "GL 3.3 core";
-#endif
+    if (config.api == GlApi::Es30) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        api = "GLES 3.0";
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -60,8 +60,9 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     w->vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
     glm::ivec2 px = w->DrawableSize();
-    Log::Infof("Window: {}x{} points, {}x{} pixels, {} dpi, vsync {}", config.width, config.height, px.x,
-               px.y, w->Dpi(), w->vsync_ ? "on" : "off");
+    Log::Infof("Window: {}x{} points, {}x{} pixels, {} dpi, vsync {}, {}: {}", config.width, config.height,
+               px.x, px.y, w->Dpi(), w->vsync_ ? "on" : "off", api,
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return w;
 }
 

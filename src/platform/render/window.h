@@ -1,7 +1,8 @@
 #pragma once
-// The SDL2 window and its GL context: GL 3.3 core on desktop, GLES 3.0 on GLES builds, loaded through
-// epoxy. Portrait 540 x 960 by default. Sizes come in two units: window points (input events) and
-// drawable pixels (what the renderer draws); they differ on high-dpi screens.
+// The SDL2 window and its GL context, loaded through epoxy: GL 3.3 core, or GLES 3.0 (the phone's;
+// always on GLES builds, on desktop when asked, e.g. `--gl es3`, which Mesa offers under Xvfb). Portrait 540
+// x 960 by default. Sizes come in two units: window points (input events) and drawable pixels (what the
+// renderer draws); they differ on high-dpi screens.
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -11,6 +12,13 @@ struct SDL_Window;
 
 namespace engine {
 
+enum class GlApi { Gl33, Es30 };
+#if defined(__ANDROID__) || defined(VORPLEX_GLES)
+inline constexpr GlApi DEFAULT_GL_API = GlApi::Es30;
+#else
+inline constexpr GlApi DEFAULT_GL_API = GlApi::Gl33;
+#endif
+
 struct WindowConfig {
     std::string title = "Vorplex";
     int width = 540;  // window points
@@ -19,6 +27,7 @@ struct WindowConfig {
     bool visible = true;  // false: hidden window, e.g. to draw only into render targets
     bool vsync = true;    // on when the driver allows it
     int msaaSamples = 0;  // 0 = off; costly on a software rasteriser
+    GlApi api = DEFAULT_GL_API;
 };
 
 class Window {
