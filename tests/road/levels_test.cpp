@@ -1,5 +1,6 @@
 // Every level template of the gameplay scene, played by the built game on the fixed clock: the
 // best built-in player wins it, the worst loses it (unless the level says it cannot be lost).
+// The clock steps 30 times a second, so the test stays quick under the sanitizers.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -59,7 +60,7 @@ std::vector<LevelCase> GameplayLevels() {
 nlohmann::json Play(int number, bool worst, int levels, std::string& log) {
     TempDir dir("vorplex_level");
     const fs::path report = dir / "r.json", out = dir / "log.txt";
-    const std::string cmd = (kBuild / "vorplex").string() + " --headless --fixed-dt 0.016667 --seed 7" +
+    const std::string cmd = (kBuild / "vorplex").string() + " --headless --fixed-dt 0.033333 --seed 7" +
                             (worst ? " --autoplay worst" : " --autoplay") + " --level " +
                             std::to_string(number) + " --play-levels " + std::to_string(levels) +
                             " --seconds 900 --data-dir " + (dir / "data").string() + " --report " +
