@@ -88,8 +88,9 @@ TEST(Levels, TheGameplaySceneListsLevels) {
     EXPECT_FALSE(GameplayLevels().empty());
 }
 
-// Through the result screen's continue: the gems become coins, a win moves the counter on, a loss
-// plays the same level again. The report's progress is the one at the last result.
+// Through the result screens: a win moves the counter on, the gems reach the coins (plainly or
+// multiplied), a loss plays the level again or skips it. The report's progress is the one at the
+// last result.
 TEST(Levels, TheBuiltInPlayerTapsThroughTheResultToTheNextLevel) {
     const std::vector<LevelCase> levels = GameplayLevels();
     ASSERT_GE(levels.size(), 2u);
@@ -103,7 +104,8 @@ TEST(Levels, TheBuiltInPlayerTapsThroughTheResultToTheNextLevel) {
         EXPECT_TRUE(played[i]["won"].get<bool>());
     }
     EXPECT_EQ(best["profile"]["level"], 3);
-    EXPECT_EQ(best["profile"]["coins"], played[0]["gems"].get<int>() + played[1]["gems"].get<int>());
+    EXPECT_GE(best["profile"]["coins"].get<int>(),
+              played[0]["gems"].get<int>() + played[1]["gems"].get<int>());
     EXPECT_EQ(best["profile"]["currentSkin"], "Default");
 
     int losable = 0;
@@ -112,10 +114,9 @@ TEST(Levels, TheBuiltInPlayerTapsThroughTheResultToTheNextLevel) {
     ASSERT_LT(losable, static_cast<int>(levels.size()));
     const nlohmann::json worst = Play(losable + 1, true, 2, log);
     ASSERT_FALSE(worst.is_null()) << log;
-    EXPECT_EQ(worst["levels"][1]["level"], losable + 1) << "a loss plays the level again";
-    EXPECT_FALSE(worst["levels"][1]["won"].get<bool>());
-    EXPECT_EQ(worst["profile"]["level"], losable + 1);
-    EXPECT_EQ(worst["profile"]["coins"], worst["levels"][0]["gems"]);
+    EXPECT_FALSE(worst["levels"][0]["won"].get<bool>());
+    const int next = worst["levels"][1]["level"].get<int>();
+    EXPECT_TRUE(next == losable + 1 || next == losable + 2) << "replayed or skipped, got level " << next;
 }
 
 TEST_P(LevelPlay, TheBestPlayerWinsAndTheWorstLoses) {

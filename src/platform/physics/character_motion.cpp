@@ -10,7 +10,6 @@
 namespace engine::physics_detail {
 
 namespace {
-constexpr int kMaxSlides = 5;
 constexpr int kMaxDepenetration = 4;
 constexpr float kPenetrationTolerance = 0.001f;
 constexpr float kMinMove = 1e-5f;

@@ -3,8 +3,8 @@
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/character_desc.h"
 
+#include <array>
 #include <functional>
-#include <vector>
 
 namespace engine::physics_detail {
 
@@ -16,10 +16,26 @@ struct SlideSegment {
     glm::vec3 to;
 };
 
+// Slide steps of one move at most: each travels at most one straight piece.
+inline constexpr int kMaxSlides = 5;
+
+// The straight pieces a move travelled, for sweeping triggers; held in place, since every runner
+// moves every frame.
+struct SlidePath {
+    std::array<SlideSegment, kMaxSlides> pieces{};
+    int count = 0;
+
+    void push_back(const SlideSegment& s) {
+        if (count < kMaxSlides) pieces[static_cast<size_t>(count++)] = s;
+    }
+    const SlideSegment* begin() const { return pieces.data(); }
+    const SlideSegment* end() const { return pieces.data() + count; }
+};
+
 struct SlideResult {
     glm::vec3 center{0.0f};
     CollisionFlags flags = CollisionFlags::None;
-    std::vector<SlideSegment> path;  // the straight pieces travelled, for sweeping triggers
+    SlidePath path;
 };
 
 struct SlideSettings {

@@ -345,7 +345,7 @@ struct PhysicsWorld::Impl {
     };
 
     // `path`: for characters, what the last Move travelled, so thin triggers are not skipped over.
-    void UpdateTriggers(uint32_t index, const std::vector<SlideSegment>* path) {
+    void UpdateTriggers(uint32_t index, const SlidePath* path) {
         Slot& s = slots[index];
         TriggerFilter filter{this, s.layer};
         TriggerContacts contacts(filter, s.object.get());
