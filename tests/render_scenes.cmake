@@ -13,7 +13,7 @@ if(XVFB_RUN)
     add_test(NAME render_scene_${scene}_es3
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
               ${scene} ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/${scene}.json ${CMAKE_BINARY_DIR}/${scene}_es3.png
-              540x960 45 --gl es3)
+              540x960 45 --ads none --gl es3)
     set_tests_properties(render_scene_${scene}_es3 PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
   endforeach()
