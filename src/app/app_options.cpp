@@ -35,6 +35,9 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
         app.add_option("--play-levels", playLevels, "quit once N levels have ended (their result came up)")
             ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", o.screenshot, "write the last frame as PNG at quit");
+    app.add_option(
+        "--photograph-levels", o.photographLevels,
+        "write DIR/level_001.png ... of every level template and DIR/contact_sheet.png, then quit");
     app.add_option("--ads", o.ads, "ad network: test, none or fail")
         ->check(CLI::IsMember({"test", "none", "fail"}));
     app.add_option("--report", o.report, "write a JSON summary at quit");

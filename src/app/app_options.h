@@ -18,6 +18,7 @@ struct AppOptions {
     bool autoplay = false;
     bool autoplayWorst = false;  // --autoplay worst: steers into penalties
     std::string screenshot;
+    std::string photographLevels;  // --photograph-levels DIR
     std::string ads = "test";
     std::string report;
     std::string logLevel = "information";

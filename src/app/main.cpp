@@ -14,6 +14,7 @@
 #include "app/frame_stats.h"
 #include "app/prefs_system.h"
 #include "core/profile.h"
+#include "devtools/level_photographer.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/assets.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     if (opt.autoplay)
         runtime.AddSystem(std::make_shared<AutoplayBot>(
             opt.autoplayWorst ? AutoplayMode::Worst : AutoplayMode::Best));  // ahead of the latch
+    if (!opt.photographLevels.empty())
+        runtime.AddSystem(std::make_shared<LevelPhotographer>(opt.photographLevels));
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
     SetUpAds(opt, runtime, *render);                               // takes the pointer while an advert is up
     runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadSceneAsync(opt.scene, engine::LoadSceneMode::Single);
     engine::SceneManager::LoadSceneAsync("Startup", engine::LoadSceneMode::Additive);
     // The splash greets a player's start, not the runs of tools, tests and the built-in player.
-    if (opt.scene == "Gameplay" && !opt.autoplay)
+    if (opt.scene == "Gameplay" && !opt.autoplay && opt.photographLevels.empty())
         engine::SceneManager::LoadSceneAsync("Splash", engine::LoadSceneMode::Additive);
 
     FrameStats stats;

@@ -41,6 +41,7 @@ void Camera::Visit(FieldVisitor& v) {
     v.Field("depth", depth);
     v.Field("viewport", viewport);
     v.Field("targetSize", targetSize);
+    v.Field("depthTextureMode", depthTextureMode);
 }
 
 void Camera::OnEnable() {

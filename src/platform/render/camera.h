@@ -25,6 +25,9 @@ class Camera : public Behaviour {
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
     glm::vec2 targetSize{0.0f};  // > 0: draws into an offscreen texture of this size
     std::shared_ptr<RenderTarget> targetTexture;
+    // Asks for the scene's depth as a texture too (effects that read depth); the forward renderer
+    // keeps its depth buffer either way, so nothing draws differently yet.
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;

@@ -332,16 +332,21 @@ bool RenderSystem::Capture(const std::string& pngPath) {
         Log::Warningf("Render: no picture to write to {} (headless run)", pngPath);
         return false;
     }
-    DrawFrame();  // the back buffer of the frame just shown is gone after the swap: draw it again
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!renderer_->ReadPixels(rgba, w, h)) {
+    if (!CaptureRgba(rgba, w, h)) {
         Log::Errorf("Render: could not read the frame for {}", pngPath);
         return false;
     }
     if (!WritePng(pngPath, rgba, w, h)) return false;
     Log::Infof("Render: screenshot written to {}", pngPath);
     return true;
+}
+
+bool RenderSystem::CaptureRgba(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!window_) return false;
+    DrawFrame();  // the back buffer of the frame just shown is gone after the swap: draw it again
+    return renderer_->ReadPixels(rgba, width, height);
 }
 
 void RenderSystem::OnQuit() {

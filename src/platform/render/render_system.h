@@ -47,6 +47,8 @@ class RenderSystem : public FrameSystem {
 
     // The picture of the last frame, read back now (windowed runs). False headless.
     bool Capture(const std::string& pngPath);
+    // The frame just shown, drawn again and read back (top row first); false headless.
+    bool CaptureRgba(std::vector<uint8_t>& rgba, int& width, int& height);
 
     void BeginFrame() override;
     void Render() override;

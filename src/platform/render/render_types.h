@@ -100,6 +100,8 @@ struct DirectionalLight {
 
 // [SECTION] Camera
 
+enum class DepthTextureMode { None = 0, Depth = 1 };
+
 enum class ClearMode : uint8_t { SolidColor, SkyGradient, DepthOnly, Nothing };
 
 struct CameraParams {
