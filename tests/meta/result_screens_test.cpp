@@ -150,8 +150,9 @@ TEST_F(ResultScreensTest, EveryActionThroughItsButton) {
         EXPECT_EQ(TextAt("Result", "CoinCounter/CoinText"), "100");
         Click("Result", c.button);
         Frames(FramesFor(0.3));
-        if (std::string(c.button) != "ReplayButton")
+        if (std::string(c.button) != "ReplayButton") {
             EXPECT_EQ(P().Coins(), 100) << "nothing credited before the icons land or the half second passes";
+        }
         Frames(FramesFor(3.0));
         EXPECT_EQ(P().Coins(), c.coins);
         EXPECT_EQ(P().Level(), c.level);
