@@ -4,6 +4,7 @@
 
 #include "core/game_const.h"
 #include "core/sound_manager.h"
+#include "core/vibration.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
@@ -23,8 +24,13 @@ Player* FindPlayer(const engine::Collider& other) {
     return other.gameObject()->GetComponentInChildren<Player>();
 }
 
+bool IsPenalty(std::string_view key) {
+    return key == "punch" || key == "explosion" || key == "tearing";
+}
+
 void Play(const char* key) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(key, 1.0f);
+    if (IsPenalty(key)) Vibration::Vibrate();
 }
 
 void Show(engine::GameObject* part, bool on) {

@@ -19,7 +19,9 @@ namespace TrackContact {
 bool IsRunner(const engine::Collider& other);
 // The first active Player on the collider's object or below it.
 Player* FindPlayer(const engine::Collider& other);
-// Through the sound manager, at volume 1.
+// The sounds of a hit that costs the runner (gate, barrier, bomb, cutter).
+bool IsPenalty(std::string_view key);
+// Through the sound manager, at volume 1; a penalty also buzzes the phone.
 void Play(const char* key);
 // Shows or hides an optional part.
 void Show(engine::GameObject* part, bool on);

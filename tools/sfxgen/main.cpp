@@ -1,4 +1,5 @@
-// sfxgen: synthesises the game's sound effects as 16-bit mono 44.1 kHz WAV files.
+// sfxgen: synthesises the game's sound effects as 16-bit mono 44.1 kHz WAV files, and its music
+// loop (music.wav) at 22.05 kHz.
 //   sfxgen <output-dir> [--png]   writes <key>.wav (and with --png a <key>.png picture) per effect
 #include <CLI/CLI.hpp>
 
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "effects.h"
+#include "music.h"
 #include "preview_png.h"
 #include "wav_file.h"
 
@@ -44,5 +46,12 @@ int main(int argc, char** argv) {
             static_cast<double>(samples.size()) / sfx::RATE,
             10.0 * std::log10(sum / static_cast<double>(std::max<std::size_t>(1, samples.size())) + 1e-20));
     }
+    const sfx::Samples music = sfx::Music();
+    const std::string musicFile = (std::filesystem::path(outDir) / "music.wav").string();
+    if (!sfx::WriteWav(musicFile, music, sfx::MUSIC_RATE)) {
+        std::fprintf(stderr, "sfxgen: %s: cannot write\n", musicFile.c_str());
+        return 1;
+    }
+    std::printf("%-10s %.3f s  loop\n", "music", static_cast<double>(music.size()) / sfx::MUSIC_RATE);
     return 0;
 }

@@ -14,7 +14,7 @@ void Put(std::string& out, std::uint32_t value, int bytes) {
 }
 }  // namespace
 
-bool WriteWav(const std::string& path, const Samples& samples) {
+bool WriteWav(const std::string& path, const Samples& samples, int rate) {
     constexpr std::uint32_t CHANNELS = 1, BITS = 16, BLOCK = CHANNELS * BITS / 8;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * BLOCK);
     std::string out;
@@ -25,8 +25,8 @@ bool WriteWav(const std::string& path, const Samples& samples) {
     Put(out, 16, 4);
     Put(out, 1, 2);  // PCM
     Put(out, CHANNELS, 2);
-    Put(out, RATE, 4);
-    Put(out, RATE * BLOCK, 4);
+    Put(out, static_cast<std::uint32_t>(rate), 4);
+    Put(out, static_cast<std::uint32_t>(rate) * BLOCK, 4);
     Put(out, BLOCK, 2);
     Put(out, BITS, 2);
     out += "data";

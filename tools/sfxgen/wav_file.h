@@ -6,7 +6,7 @@
 
 namespace sfx {
 
-// Samples in [-1, 1] at RATE; false (with errno set by the stream) when the file cannot be written.
-bool WriteWav(const std::string& path, const Samples& samples);
+// Samples in [-1, 1] at `rate`; false (with errno set by the stream) when the file cannot be written.
+bool WriteWav(const std::string& path, const Samples& samples, int rate = RATE);
 
 }  // namespace sfx

@@ -14,6 +14,7 @@ constexpr const char* TOAST = "android.widget.Toast";
 constexpr const char* INTENT = "android.content.Intent";
 constexpr const char* ACTION_SEND = "android.intent.action.SEND";
 constexpr const char* EXTRA_TEXT = "android.intent.extra.TEXT";
+constexpr const char* VIBRATOR = "android.os.Vibrator";
 
 // Every emulated object is one of these; each class uses the fields it needs.
 struct Emulated : AndroidHandleData {
@@ -110,6 +111,13 @@ AndroidValue DesktopAndroidBridge::CallWith(const AndroidObject& obj, const std:
         else
             return Unsupported(c, method);
         return obj;  // Java's builder style: each setter returns the intent
+    }
+    if (c == ACTIVITY && method == "getSystemService" && StringArg(args, 0) &&
+        *StringArg(args, 0) == "vibrator")
+        return Make<AndroidObject>(VIBRATOR);
+    if (c == VIBRATOR && method == "vibrate" && !args.empty()) {
+        Log::Infof("AndroidBridge: desktop: vibrate {} ms", Describe(args[0]));
+        return {};
     }
     if (c == ACTIVITY && method == "startActivity" && !args.empty()) {
         AndroidObject intent = AsObject(args[0]);

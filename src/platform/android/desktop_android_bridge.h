@@ -1,7 +1,9 @@
 #pragma once
 // The Android bridge on desktop: emulates the few Android classes the game reaches by name.
 //   PLAYER_CLASS            static "currentActivity": one activity object for the whole run
-//   android.app.Activity    "startActivity"(intent): a text share goes to the clipboard, plus a toast
+//   android.app.Activity    "startActivity"(intent): a text share goes to the clipboard, plus a toast;
+//                           "getSystemService"("vibrator"): an android.os.Vibrator whose
+//                           "vibrate"(ms) logs "AndroidBridge: desktop: vibrate <ms> ms"
 //   android.widget.Toast    static "makeText"(context, text, duration), then "show": ToastQueue
 //   android.content.Intent  new, "setAction", "setType", "putExtra", static "createChooser",
 //                           static fields ACTION_SEND, EXTRA_TEXT, EXTRA_SUBJECT, EXTRA_TITLE

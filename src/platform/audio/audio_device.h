@@ -20,7 +20,14 @@ class AudioDevice {
     virtual void ResumeAll() = 0;
     // One-shots still sounding, paused ones included.
     virtual int PlayingCount() const = 0;
+    // Stops the one-shots (the music plays on).
     virtual void StopAll() = 0;
+    // One looping music track on a voice of its own, replacing the one before; it holds its
+    // place through PauseAll like the one-shots. False when it cannot sound (no samples).
+    virtual bool PlayMusic(const AudioClip& clip, float volume) = 0;
+    virtual void StopMusic() = 0;
+    // Started and not stopped; a paused track counts as playing.
+    virtual bool MusicPlaying() const = 0;
     // "null", or "sdl/<driver>" such as "sdl/pulseaudio" or "sdl/dummy".
     virtual std::string Name() const = 0;
 };

@@ -15,6 +15,15 @@ constexpr int STEREO = 2;
 constexpr int CHUNK_FRAMES = 1024;  // about 23 ms: low latency without underruns on phones
 constexpr int FIRST_CHANNELS = 16;
 constexpr int MAX_CHANNELS = 64;  // beyond this the oldest one-shot gives way
+constexpr int MUSIC_CHANNEL = 0;
+constexpr int EFFECTS = 1;  // the one-shots' group tag: every channel but the music's
+
+void TagEffectChannels() {
+    Mix_GroupChannels(MUSIC_CHANNEL + 1, Mix_AllocateChannels(-1) - 1, EFFECTS);
+}
+int Volume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 // SDL's error text of the failed step, or empty on success.
 std::string TryOpen(const char* driver) {
@@ -39,6 +48,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
         return nullptr;
     }
     Mix_AllocateChannels(FIRST_CHANNELS);
+    Mix_ReserveChannels(1);
+    TagEffectChannels();
     return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice());
 }
 
@@ -49,14 +60,15 @@ MixerAudioDevice::~MixerAudioDevice() {
 }
 
 int MixerAudioDevice::FreeChannel() {
-    int channel = Mix_GroupAvailable(-1);
+    int channel = Mix_GroupAvailable(EFFECTS);
     if (channel >= 0) return channel;
     const int count = Mix_AllocateChannels(-1);
     if (count < MAX_CHANNELS) {
         Mix_AllocateChannels(std::min(count * 2, MAX_CHANNELS));
-        return Mix_GroupAvailable(-1);
+        TagEffectChannels();
+        return Mix_GroupAvailable(EFFECTS);
     }
-    channel = Mix_GroupOldest(-1);
+    channel = Mix_GroupOldest(EFFECTS);
     if (channel >= 0) Mix_HaltChannel(channel);
     return channel;
 }
@@ -74,7 +86,7 @@ bool MixerAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
     const int channel = FreeChannel();
     if (channel < 0) return false;
     // Volume first, so the first samples already have it.
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, Volume(volume));
     return Mix_PlayChannel(channel, clip.Chunk(), 0) >= 0;
 }
 
@@ -89,11 +101,28 @@ void MixerAudioDevice::ResumeAll() {
 }
 
 int MixerAudioDevice::PlayingCount() const {
-    return Mix_Playing(-1);
+    return Mix_Playing(-1) - Mix_Playing(MUSIC_CHANNEL);
 }
 
 void MixerAudioDevice::StopAll() {
-    Mix_HaltChannel(-1);
+    Mix_HaltGroup(EFFECTS);
+}
+
+bool MixerAudioDevice::PlayMusic(const AudioClip& clip, float volume) {
+    if (!clip.Chunk()) return false;
+    Mix_Volume(MUSIC_CHANNEL, Volume(volume));
+    if (Mix_PlayChannel(MUSIC_CHANNEL, clip.Chunk(), -1) < 0) return false;
+    // Started in the background, it waits for the application to come back.
+    if (paused_) Mix_Pause(MUSIC_CHANNEL);
+    return true;
+}
+
+void MixerAudioDevice::StopMusic() {
+    Mix_HaltChannel(MUSIC_CHANNEL);
+}
+
+bool MixerAudioDevice::MusicPlaying() const {
+    return Mix_Playing(MUSIC_CHANNEL) != 0;
 }
 
 std::string MixerAudioDevice::Name() const {

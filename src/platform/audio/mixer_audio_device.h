@@ -1,5 +1,6 @@
 #pragma once
-// The SDL_mixer device: each one-shot on a free mixer channel, more channels when all are busy.
+// The SDL_mixer device: each one-shot on a free mixer channel, more channels when all are busy;
+// the music loops on channel 0, kept out of the one-shots' group.
 #include <memory>
 
 #include "platform/audio/audio_device.h"
@@ -21,6 +22,9 @@ class MixerAudioDevice : public AudioDevice {
     int PlayingCount() const override;
     void StopAll() override;
     std::string Name() const override;
+    bool PlayMusic(const AudioClip& clip, float volume) override;
+    void StopMusic() override;
+    bool MusicPlaying() const override;
 
   private:
     MixerAudioDevice() = default;

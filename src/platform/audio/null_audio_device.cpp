@@ -14,6 +14,12 @@ bool NullAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
     return true;
 }
 
+bool NullAudioDevice::PlayMusic(const AudioClip& clip, float volume) {
+    music_ = clip.Name();
+    musicVolume_ = volume;
+    return true;
+}
+
 void NullAudioDevice::Advance(float seconds) {
     if (paused_) return;
     for (float& r : remaining_)

@@ -21,6 +21,13 @@ class NullAudioDevice : public AudioDevice {
     int PlayingCount() const override { return static_cast<int>(remaining_.size()); }
     void StopAll() override { remaining_.clear(); }
     std::string Name() const override { return "null"; }
+    bool PlayMusic(const AudioClip& clip, float volume) override;
+    void StopMusic() override { music_.clear(); }
+    bool MusicPlaying() const override { return !music_.empty(); }
+
+    // The looping track's clip name (empty when none) and volume.
+    const std::string& Music() const { return music_; }
+    float MusicVolume() const { return musicVolume_; }
 
     // Every one-shot that started, in order.
     const std::vector<OneShot>& OneShots() const { return oneShots_; }
@@ -33,6 +40,8 @@ class NullAudioDevice : public AudioDevice {
     std::vector<OneShot> oneShots_;
     std::vector<float> remaining_;  // seconds left of each sounding one-shot
     bool paused_ = false;
+    std::string music_;
+    float musicVolume_ = 0.0f;
 };
 
 }  // namespace engine
