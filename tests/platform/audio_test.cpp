@@ -206,6 +206,55 @@ TEST_F(AudioTest, MixerOverlapsOneShotsBeyondItsFirstChannels) {
     EXPECT_EQ(CountAtLeast(log, LogLevel::Warning), 1);
 }
 
+TEST_F(AudioTest, MixerLoopsTheMusicApartFromTheOneShots) {
+    Audio::Open(false);
+    auto music = AudioClip::LoadWav(WriteWav(ScratchDir() / "music.wav", 22050, 1, 16, 22050));
+    auto shot = AudioClip::LoadWav(WriteWav(ScratchDir() / "shot.wav", 44100, 1, 16, 44100 * 5));
+    ASSERT_TRUE(music && shot);
+    AudioDevice& device = Audio::Get();
+    ASSERT_TRUE(device.PlayMusic(*music, 0.3f));
+    EXPECT_TRUE(device.MusicPlaying());
+    EXPECT_EQ(device.PlayingCount(), 0);  // the music is not a one-shot
+    // Past the channel cap the oldest one-shot gives way, never the music.
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(device.PlayOneShot(*shot, 0.1f)) << i;
+    EXPECT_TRUE(device.MusicPlaying());
+    device.StopAll();
+    EXPECT_TRUE(device.MusicPlaying());
+    device.PauseAll();
+    EXPECT_TRUE(device.MusicPlaying());  // held, not stopped
+    device.ResumeAll();
+    device.StopMusic();
+    EXPECT_FALSE(device.MusicPlaying());
+    EXPECT_FALSE(device.PlayMusic(AudioClip("bare", 1.0f), 0.3f));
+}
+
+TEST_F(AudioTest, MusicLoopIsSmallQuietAndSeamless) {
+    const std::string path = (fs::path(VORPLEX_BINARY_DIR) / "assets/Resources/Sounds/music.wav").string();
+    ASSERT_TRUE(fs::exists(path)) << path << " is missing: build the 'sounds' target";
+    EXPECT_LT(fs::file_size(path), 1u << 20);
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) << SDL_GetError();
+    std::vector<std::int16_t> s(bytes / 2);
+    std::memcpy(s.data(), data, s.size() * 2);
+    SDL_FreeWAV(data);
+    ASSERT_EQ(spec.channels, 1);
+    const double seconds = static_cast<double>(s.size()) / spec.freq;
+    EXPECT_GE(seconds, 8.0);
+    EXPECT_LE(seconds, 16.0);
+    int peak = 0, step = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+        if (i > 0) step = std::max(step, std::abs(s[i] - s[i - 1]));
+    }
+    EXPECT_LE(peak, 16500);  // -6 dBFS: quiet under the effects
+    EXPECT_GT(peak, 8000);   // but not silent
+    // The end runs into the start like any two neighbouring samples.
+    EXPECT_LE(std::abs(s.front() - s.back()), step);
+}
+
 TEST_F(AudioTest, TenSoundEffectsAreBuiltDistinctAndClean) {
     const fs::path dir = fs::path(VORPLEX_BINARY_DIR) / "assets/Resources/Sounds";
     const char* keys[] = {"jump-02", "punch",   "bubble", "hit-03", "explosion",
