@@ -47,6 +47,12 @@ engine::Scene* EndScreen() {
     return nullptr;
 }
 
+// A dialog over the level that waits for a tap: the rating prompt on its level.
+engine::GameObject* OpenDialog(const Rate* rate) {
+    if (!rate || !rate->content || !rate->content->ActiveInHierarchy()) return nullptr;
+    return rate->gameObject();
+}
+
 // How often the player picks each button of the end screens: collects plainly or five-fold,
 // skips a level now and then (never replays, so the run moves on); claims or skips an offered
 // skin. A button not named here is pressed now and then too.
@@ -55,7 +61,8 @@ struct Choice {
     float weight;
 };
 constexpr Choice kChoices[] = {{"GemButton", 4.0f},    {"XGemButton", 3.0f},  {"SkipLevelButton", 1.0f},
-                               {"ReplayButton", 0.0f}, {"ClaimButton", 1.0f}, {"SkipButton", 1.0f}};
+                               {"ReplayButton", 0.0f}, {"ClaimButton", 1.0f}, {"SkipButton", 1.0f},
+                               {"Star5", 3.0f},        {"RateButton", 1.0f}};
 
 float WeightOf(const engine::GameObject& g) {
     for (const Choice& c : kChoices)
@@ -77,10 +84,12 @@ void CollectButtons(engine::GameObject& g, std::vector<engine::Button*>& out) {
 }
 
 // A seeded weighted pick among the screen's pressable buttons; null when there is none to pick.
-engine::Button* ChooseButton(engine::Scene& screen) {
+engine::Button* ChooseButton(engine::Scene* screen, engine::GameObject* dialog) {
     std::vector<engine::Button*> buttons;
-    for (engine::GameObject* root : screen.Roots())
-        CollectButtons(*root, buttons);
+    if (screen)
+        for (engine::GameObject* root : screen->Roots())
+            CollectButtons(*root, buttons);
+    if (dialog) CollectButtons(*dialog, buttons);
     float total = 0.0f;
     for (engine::Button* b : buttons)
         total += WeightOf(*b->gameObject());
@@ -182,7 +191,10 @@ float AutoplayBot::PointerXFor(const PlayerController& pc, float x) const {
 
 bool AutoplayBot::TapThroughScreens() {
     engine::Scene* screen = EndScreen();
-    if (!screen) {
+    // The prompt comes with a level's start: look for it now and then, not every frame.
+    if (engine::Time::FrameCount() % kSearchEvery == 0) rate_ = engine::FindObjectOfType<Rate>();
+    engine::GameObject* dialog = screen ? nullptr : OpenDialog(rate_.Get());
+    if (!screen && !dialog) {
         screenSince_ = -1.0;
         tapStep_ = 0;
         return false;
@@ -207,7 +219,7 @@ bool AutoplayBot::TapThroughScreens() {
         tapStep_ = 0;
         return true;
     }
-    engine::Button* button = ChooseButton(*screen);
+    engine::Button* button = ChooseButton(screen, dialog);
     const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return true;
     glm::vec3 corners[4];

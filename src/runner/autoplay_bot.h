@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "meta/rate.h"
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
 
@@ -51,6 +52,7 @@ class AutoplayBot : public engine::FrameSystem {
 
     AutoplayMode mode_;
     engine::Ref<PlayerController> controller_;
+    engine::Ref<Rate> rate_;     // the rating prompt of the level, when there is one
     double screenSince_ = -1.0;  // game time the current screen was first seen; < 0: none
     int tapStep_ = 0;            // 0: none, 1: finger down on the button, 2: lifted
     std::vector<Target> targets_;
