@@ -1,31 +1,12 @@
 // Cost of playing animators and particle bursts, and the heap allocations each frame makes
-// (counter allocs_per_iter, counted by this program's own operator new; the target is 0).
+// (counter allocs_per_iter, counted by the executable's allocation hook; the target is 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "app/alloc_hook.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/render/particle_burst.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -45,8 +26,8 @@ const char* kController = R"({
 })";
 
 void ReportAllocs(benchmark::State& state, long before) {
-    state.counters["allocs_per_iter"] =
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_iter"] = static_cast<double>(static_cast<long>(alloc_hook::Count()) - before) /
+                                        static_cast<double>(state.iterations());
 }
 }  // namespace
 
@@ -70,7 +51,7 @@ static void BM_Animators100(benchmark::State& state) {
         animators.push_back(a);
     }
     long frame = 0;
-    long before = g_allocs.load();
+    long before = static_cast<long>(alloc_hook::Count());
     for (auto _ : state) {
         bool jump = (++frame / 30) % 2 == 1;
         for (Animator* a : animators) {
@@ -100,7 +81,7 @@ static void BM_ParticleBursts10x64(benchmark::State& state) {
     std::vector<DrawItem> items;
     items.reserve(640);
     long frame = 0;
-    long before = g_allocs.load();
+    long before = static_cast<long>(alloc_hook::Count());
     for (auto _ : state) {
         items.clear();
         for (ParticleBurst* b : bursts) {

@@ -2,20 +2,18 @@
 // it: loading it (the gameplay scene, the template's clone, the road's build, the track objects'
 // placement, the skin, the Main screen), and a headless frame of it under the built-in player
 // after a second of warm-up, with the heap allocations of each frame counted by this program's
-// own operator new.
+// allocation hook.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/alloc_hook.h"
 #include "core/profile.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
@@ -31,22 +29,6 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_event_system.h"
 #include "runner/autoplay_bot.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -158,11 +140,11 @@ void BM_LargestLevelFrame(benchmark::State& state) {
         for (int i = 0; i < WARM_UP; ++i)
             game.runtime->Frame();
         for (int i = 0; i < FRAMES; ++i) {
-            const long before = g_allocations.load(std::memory_order_relaxed);
+            const long before = static_cast<long>(alloc_hook::Count());
             const auto t0 = std::chrono::steady_clock::now();
             game.runtime->Frame();
             const auto t1 = std::chrono::steady_clock::now();
-            allocations.push_back(g_allocations.load(std::memory_order_relaxed) - before);
+            allocations.push_back(static_cast<long>(alloc_hook::Count()) - before);
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
     }

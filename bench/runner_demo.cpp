@@ -2,18 +2,16 @@
 // runs it (null renderer gathering draws, physics, tweens, input): the runner held straight
 // ahead from the start, so it meets gates, gems and obstacles on the way. Reports the frame's
 // median and 99th percentile after a second of warm-up, and the heap allocations per frame
-// counted by this program's own operator new.
+// counted by the executable's allocation hook.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "app/alloc_hook.h"
 #include "core/sound_manager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
@@ -31,22 +29,6 @@
 #include "platform/render/render_system.h"
 #include "runner/calculation_gate.h"
 #include "runner/player.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -117,11 +99,11 @@ void BM_RunnerDemoFrame(benchmark::State& state) {
                 }
         }
         for (int i = 0; i < FRAMES; ++i) {
-            const long before = g_allocations.load(std::memory_order_relaxed);
+            const long before = static_cast<long>(alloc_hook::Count());
             const auto t0 = std::chrono::steady_clock::now();
             runtime.Frame();
             const auto t1 = std::chrono::steady_clock::now();
-            allocations.push_back(g_allocations.load(std::memory_order_relaxed) - before);
+            allocations.push_back(static_cast<long>(alloc_hook::Count()) - before);
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
         runtime.Quit();
