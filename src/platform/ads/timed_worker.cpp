@@ -36,7 +36,9 @@ void TimedWorker::Run() {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
         if (first->due > Clock::now()) {
-            wake_.wait_until(lock, first->due);
+            // A copy: the list may grow (and move) while this thread waits unlocked.
+            const Clock::time_point due = first->due;
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> fn = std::move(first->fn);
