@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/profile.h"
+#include "meta/shop_button.h"
 #include "platform/engine/find.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -36,7 +39,9 @@ constexpr long kSearchEvery = 30;  // frames between looks for a runner while th
 constexpr size_t kMaxTargets = 512;
 constexpr double kReadTime = 2.5;  // seconds a screen is looked at before a button is tapped (all popped in)
 // The screens that follow a level, tapped through in turn.
-constexpr const char* kEndScreens[] = {"Result", "RewardSkin"};
+constexpr const char* kEndScreens[] = {"Result", "RewardSkin", "Shop"};
+constexpr int kUnlockPrice = 1500;  // the shop's random unlock
+constexpr double kShopWait = 3.0;   // seconds for the shop to open after its button is tapped
 
 engine::Scene* EndScreen() {
     for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) {
@@ -62,11 +67,14 @@ struct Choice {
 };
 constexpr Choice kChoices[] = {{"GemButton", 4.0f},    {"XGemButton", 3.0f},  {"SkipLevelButton", 1.0f},
                                {"ReplayButton", 0.0f}, {"ClaimButton", 1.0f}, {"SkipButton", 1.0f},
-                               {"Star5", 3.0f},        {"RateButton", 1.0f}};
+                               {"Star5", 3.0f},        {"RateButton", 1.0f},  {"Unlock", 6.0f},
+                               {"Close", 1.0f},        {"GetCoin", 0.5f},     {"Prev", 0.0f},
+                               {"Next", 0.0f}};
 
 float WeightOf(const engine::GameObject& g) {
     for (const Choice& c : kChoices)
         if (g.Name() == c.name) return c.weight;
+    if (g.Name().rfind("Cell", 0) == 0) return 0.0f;  // the shop's skin cells: it buys, it does not dress
     return 1.0f;
 }
 
@@ -202,6 +210,8 @@ bool AutoplayBot::TapThroughScreens() {
     const double now = engine::Time::GameTime();
     if (screenSince_ < 0.0) {
         screenSince_ = now;
+        if (screen && screen->Name() == "Shop")
+            if (Profile* profile = Profile::Instance()) shopVisitLevel_ = profile->Level();
         if (pressed_) engine::Input::Push({engine::InputEvent::PointerUp, pointer_});
         pressed_ = false;
         controller_ = nullptr;  // the next level brings its own runner
@@ -230,8 +240,49 @@ bool AutoplayBot::TapThroughScreens() {
     return true;
 }
 
+// Before a level's first press, with coins for a skin: taps the shop button once per level.
+bool AutoplayBot::VisitShop() {
+    const double now = engine::Time::GameTime();
+    if (shopTap_ == 1) {
+        engine::Input::Push({engine::InputEvent::PointerUp, pointer_});
+        shopTap_ = 2;
+        return true;
+    }
+    if (shopTap_ == 2 && now < shopWaitUntil_) return true;
+    shopTap_ = 0;
+    Profile* profile = Profile::Instance();
+    if (pressed_ || !profile || profile->Coins() < kUnlockPrice || shopVisitLevel_ == profile->Level())
+        return false;
+    ShopButton* button = engine::FindObjectOfType<ShopButton>();
+    const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        // The Main screen opens a frame or two after the level: wait a moment for its button.
+        if (shopLookSince_ < 0.0) shopLookSince_ = now;
+        if (now - shopLookSince_ < kShopWait) return true;
+        shopVisitLevel_ = profile->Level();
+        shopLookSince_ = -1.0;
+        return false;
+    }
+    // An advert card may swallow a tap: try a few times, then run the level.
+    if (shopTriesLevel_ != profile->Level()) {
+        shopTriesLevel_ = profile->Level();
+        shopTries_ = 0;
+    }
+    if (++shopTries_ >= 3) shopVisitLevel_ = profile->Level();
+    shopLookSince_ = -1.0;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    pointer_ = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    engine::Input::Push({engine::InputEvent::PointerDown, pointer_});
+    shopTap_ = 1;
+    shopWaitUntil_ = now + kShopWait;
+    controller_ = nullptr;  // the shop closes by reloading the level
+    return true;
+}
+
 void AutoplayBot::BeginFrame() {
     if (TapThroughScreens()) return;
+    if (shopTap_ != 0 && VisitShop()) return;
     const long frame = engine::Time::FrameCount();
     if (!controller_ && frame >= nextSearch_) {
         FindRunner();
@@ -243,6 +294,7 @@ void AutoplayBot::BeginFrame() {
         return;
     }
     if (sceneCount_ != engine::SceneManager::SceneCount()) FindTargets();
+    if (mode_ == AutoplayMode::Best && VisitShop()) return;
 
     if (!pressed_ || !engine::Input::GetMouseButton(0)) {
         pointer_ = {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.25f};

@@ -43,6 +43,8 @@ class AutoplayBot : public engine::FrameSystem {
     void FindRunner();
     // Taps through a screen that ends a level; true while one is up.
     bool TapThroughScreens();
+    // Opens the shop at a level's start when a skin is affordable; true while it is at it.
+    bool VisitShop();
     void FindTargets();
     void Collect(engine::GameObject& g);
     // The sideways position (the controller's frame) worth heading for now.
@@ -59,5 +61,11 @@ class AutoplayBot : public engine::FrameSystem {
     int sceneCount_ = -1;
     long nextSearch_ = 0;
     bool pressed_ = false;
+    int shopTap_ = 0;  // 0: none, 1: finger down on the shop button, 2: lifted, waiting
+    double shopWaitUntil_ = 0.0;
+    double shopLookSince_ = -1.0;  // game time the shop button was first looked for this level
+    int shopVisitLevel_ = -1;      // the level whose start already looked in the shop
+    int shopTriesLevel_ = -1;      // the level the taps on the shop button are counted for
+    int shopTries_ = 0;
     glm::vec2 pointer_{0.0f};
 };
