@@ -21,14 +21,14 @@ def r2(v):
 
 
 def part(name, shape, pos, color, rot=None, **shape_args):
-    spec = {"shape": shape}
+    mesh_shape = {"shape": shape}
     for k, v in shape_args.items():
-        spec[k] = [r2(x) for x in v] if isinstance(v, list) else (r2(v) if isinstance(v, float) else v)
+        mesh_shape[k] = [r2(x) for x in v] if isinstance(v, list) else (r2(v) if isinstance(v, float) else v)
     o = {"name": name, "position": [r2(p) for p in pos]}
     if rot:
         o["rotation"] = rot
     o["components"] = [
-        {"type": "MeshFilter", "shape": spec},
+        {"type": "MeshFilter", "shape": mesh_shape},
         {"type": "MeshRenderer", "materials": [{"color": color}]},
     ]
     return o
