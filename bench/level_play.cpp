@@ -15,6 +15,7 @@
 
 #include "app/alloc_hook.h"
 #include "core/profile.h"
+#include "devtools/autoplay_bot.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/assets.h"
@@ -28,7 +29,6 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_event_system.h"
-#include "runner/autoplay_bot.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/game_const.h"
+#include "core/shop_data.h"
 #include "fuzz_support.h"
-#include "meta/shop_data.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/engine/asset_json.h"
 #include "platform/engine/resources.h"

@@ -7,3 +7,6 @@ endif()
 if(TARGET roadtool)
   add_test(NAME roadtool_check_levels COMMAND roadtool check --assets ${CMAKE_SOURCE_DIR}/assets)
 endif()
+
+# The game's folders include only downwards (docs/conventions.md).
+add_test(NAME include_floors COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-floors.sh ${CMAKE_SOURCE_DIR}/src)

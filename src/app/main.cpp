@@ -14,6 +14,7 @@
 #include "app/frame_stats.h"
 #include "app/prefs_system.h"
 #include "core/profile.h"
+#include "devtools/autoplay_bot.h"
 #include "devtools/level_photographer.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
@@ -32,7 +33,6 @@
 #include "platform/ui/toast_overlay.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_renderer.h"
-#include "runner/autoplay_bot.h"
 
 namespace {
 

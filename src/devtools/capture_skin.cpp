@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/profile.h"
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/type_registry.h"

@@ -7,11 +7,11 @@
 
 #include "core/profile.h"
 #include "core/scene_master.h"
+#include "level/gameplay.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/render_system.h"
-#include "road/gameplay.h"
 #include "runner/player_loader.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include "core/event_manager.h"
 #include "core/profile.h"
 #include "core/scene_master.h"
+#include "core/shop_manager.h"
 #include "core/sound_manager.h"
+#include "level/level_report.h"
 #include "meta/advert.h"
 #include "meta/collect_animation.h"
-#include "meta/shop_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
 #include "platform/log/log.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/text.h"
 #include "runner/finish_line.h"
 #include "runner/gem.h"
-#include "runner/level_report.h"
 
 ENGINE_REGISTER_COMPONENT(ResultScene, "ResultScene");
 

@@ -2,7 +2,7 @@
 
 #include "core/event_manager.h"
 #include "core/scene_master.h"
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
 #include "platform/ui/button.h"

@@ -1,6 +1,6 @@
 #include "meta/shop_item_view.h"
 
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
 #include "platform/ui/button.h"

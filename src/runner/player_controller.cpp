@@ -17,7 +17,6 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "runner/runner_report.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerController, "PlayerController");
 
@@ -66,7 +65,7 @@ float PlayerController::Distance() const {
 }
 
 void PlayerController::OnApplicationQuit() {
-    ReportRunner(*this);
+    if (quitReport) quitReport(*this);
 }
 
 void PlayerController::DoControl() {

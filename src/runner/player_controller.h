@@ -59,6 +59,9 @@ class PlayerController : public engine::Behaviour {
     // The run report's runner, at quit.
     void OnApplicationQuit() override;
 
+    // Called at quit with the controller; the level session sets it to write the run report.
+    static inline void (*quitReport)(const PlayerController&) = nullptr;
+
     void DoControl();
     // Starts a jump unless one is running.
     void Jump();

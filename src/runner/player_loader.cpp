@@ -1,6 +1,6 @@
 #include "runner/player_loader.h"
 
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefab.h"

@@ -4,10 +4,10 @@
 
 #include "core/asset_manager.h"
 #include "core/dont_destroy.h"
-#include "core/game_manager.h"
 #include "core/singleton.h"
 #include "core/singleton_dont_destroy.h"
 #include "core_test_support.h"
+#include "meta/game_manager.h"
 #include "platform/engine/find.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"

@@ -10,11 +10,11 @@
 
 #include "core/core_test_support.h"
 #include "core/profile.h"
+#include "core/shop_manager.h"
 #include "meta/advert.h"
 #include "meta/collect_animation.h"
 #include "meta/result_scene.h"
 #include "meta/reward_skin.h"
-#include "meta/shop_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"

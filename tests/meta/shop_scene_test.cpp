@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/profile.h"
+#include "core/shop_manager.h"
 #include "meta/meta_ui_test_support.h"
 #include "meta/shop_button.h"
 #include "meta/shop_item_view.h"
-#include "meta/shop_manager.h"
 #include "meta/shop_scene.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"

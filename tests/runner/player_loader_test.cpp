@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/core_test_support.h"
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/prefab.h"
 #include "platform/log/log.h"

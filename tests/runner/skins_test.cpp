@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/prefab.h"
 #include "platform/log/log.h"

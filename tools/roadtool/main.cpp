@@ -21,12 +21,12 @@
 #include <random>
 #include <string>
 
+#include "level/level_check.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/random.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 #include "road/road_chain.h"
-#include "road/road_check.h"
 #include "runner/calculation.h"
 
 namespace fs = std::filesystem;

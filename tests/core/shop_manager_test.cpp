@@ -4,7 +4,7 @@
 
 #include "core/core_test_support.h"
 #include "core/profile.h"
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 #include "platform/engine/random.h"
 #include "platform/log/log.h"
 

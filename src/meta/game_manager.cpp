@@ -1,4 +1,4 @@
-#include "core/game_manager.h"
+#include "meta/game_manager.h"
 
 #include "ads/ads.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "level/level_check.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine_test_support.h"
 #include "platform/log/log.h"
-#include "road/road_check.h"
 #include "road/road_geometry.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "devtools/autoplay_bot.h"
 #include "platform/engine/find.h"
 #include "platform/engine/run_report.h"
 #include "platform/engine/scene_manager.h"
-#include "runner/autoplay_bot.h"
 #include "runner/gem.h"
 #include "runner/player.h"
 #include "runner/player_controller.h"

@@ -1,13 +1,13 @@
-#include "runner/level_report.h"
+#include "level/level_report.h"
 
 #include <nlohmann/json.hpp>
 
 #include "core/profile.h"
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
+#include "level/gameplay.h"
 #include "platform/engine/find.h"
 #include "platform/engine/run_report.h"
 #include "platform/engine/time.h"
-#include "road/gameplay.h"
 #include "runner/finish_line.h"
 #include "runner/gem.h"
 #include "runner/player.h"

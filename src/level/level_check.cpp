@@ -1,4 +1,4 @@
-#include "road/road_check.h"
+#include "level/level_check.h"
 
 // [SECTION] Centre line folds
 // [SECTION] Calculation strings

@@ -1,4 +1,4 @@
-#include "road/level_info.h"
+#include "level/level_info.h"
 
 #include "platform/engine/type_registry.h"
 

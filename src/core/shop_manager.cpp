@@ -1,4 +1,4 @@
-#include "meta/shop_manager.h"
+#include "core/shop_manager.h"
 
 #include <algorithm>
 #include <exception>

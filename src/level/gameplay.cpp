@@ -1,4 +1,4 @@
-#include "road/gameplay.h"
+#include "level/gameplay.h"
 
 #include "core/profile.h"
 #include "core/scene_master.h"

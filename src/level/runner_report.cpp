@@ -1,4 +1,4 @@
-#include "runner/runner_report.h"
+#include "level/runner_report.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +8,11 @@
 #include "runner/player.h"
 #include "runner/player_controller.h"
 #include "runner/run_stats.h"
+
+namespace {
+// The controller sits below this floor; it reaches the report through its quit hook.
+const bool kHookSet [[maybe_unused]] = (PlayerController::quitReport = &ReportRunner, true);
+}  // namespace
 
 void ReportRunner(const PlayerController& controller) {
     nlohmann::json r = nlohmann::json::object();

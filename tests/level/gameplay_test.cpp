@@ -4,10 +4,10 @@
 
 #include "core/core_test_support.h"
 #include "core/profile.h"
+#include "level/gameplay.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
-#include "road/gameplay.h"
 #include "runner/gem.h"
 #include "runner/player_loader.h"
 

@@ -1,4 +1,4 @@
-#include "runner/autoplay_bot.h"
+#include "devtools/autoplay_bot.h"
 
 #include <algorithm>
 #include <cmath>

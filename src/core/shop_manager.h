@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/shop_data.h"
 #include "core/singleton.h"
-#include "meta/shop_data.h"
 #include "platform/render/render_types.h"
 
 namespace engine {
