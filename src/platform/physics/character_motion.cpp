@@ -34,7 +34,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() < 1e-12f) return m_closestHitFraction;
         n.normalize();
-        if (n.dot(dir_) > 0.0f) n = -n;  // triangles are double-sided
+        // The normal points from the surface towards the capsule, whichever way a triangle is
+        // wound. One along the motion is a surface the capsule is leaving: at the bend between two
+        // triangles of a slope the sweep still grazes the one behind.
         if (n.dot(dir_) > -kGrazing) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_hitCollisionObject = r.m_hitCollisionObject;
