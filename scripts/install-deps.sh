@@ -10,6 +10,7 @@ PACKAGES=(
   libcli11-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  default-jdk-headless
 )
 
 missing=()

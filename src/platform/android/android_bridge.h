@@ -5,8 +5,8 @@
 //   desktop  DesktopAndroidBridge   emulates the few classes the game uses (toasts drawn by the
 //                                   game, the share sheet as clipboard + toast)
 //   tests    FakeAndroidBridge      records every call
-//   Android  a JNI implementation   not written yet: FindClass/NewObject/Call map onto JNIEnv with
-//                                   global references held by the handle data, RunOnUiThread onto
+//   Android  JniAndroidBridge       JNIEnv through reflection (jni_android_bridge.h), global
+//                                   references held by the handle data, RunOnUiThread onto
 //                                   Activity.runOnUiThread with a native Runnable
 #include <functional>
 #include <memory>
@@ -21,6 +21,8 @@ namespace engine {
 // What an implementation keeps behind a handle (a JNI global reference, emulated state...).
 struct AndroidHandleData {
     virtual ~AndroidHandleData() = default;
+    // Two handle data may name one object (JNI hands out a new reference per call).
+    virtual bool SameAs(const AndroidHandleData& other) const { return this == &other; }
     std::string className;
 };
 
@@ -36,7 +38,9 @@ class AndroidHandle {
     // Empty for an empty handle.
     const std::string& ClassName() const;
     AndroidHandleData* Data() const { return data_.get(); }
-    bool operator==(const AndroidHandle& o) const { return data_ == o.data_; }
+    bool operator==(const AndroidHandle& o) const {
+        return data_ == o.data_ || (data_ && o.data_ && data_->SameAs(*o.data_));
+    }
 
   private:
     std::shared_ptr<AndroidHandleData> data_;

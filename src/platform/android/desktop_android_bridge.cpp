@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/android/toast_queue.h"
+#include "platform/engine/application.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -115,6 +116,7 @@ AndroidValue DesktopAndroidBridge::CallWith(const AndroidObject& obj, const std:
     if (c == ACTIVITY && method == "getSystemService" && StringArg(args, 0) &&
         *StringArg(args, 0) == "vibrator")
         return Make<AndroidObject>(VIBRATOR);
+    if (c == ACTIVITY && method == "getPackageName") return std::string(Application::IDENTIFIER);
     if (c == VIBRATOR && method == "vibrate" && !args.empty()) {
         Log::Infof("AndroidBridge: desktop: vibrate {} ms", Describe(args[0]));
         return {};

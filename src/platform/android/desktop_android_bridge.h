@@ -3,7 +3,8 @@
 //   PLAYER_CLASS            static "currentActivity": one activity object for the whole run
 //   android.app.Activity    "startActivity"(intent): a text share goes to the clipboard, plus a toast;
 //                           "getSystemService"("vibrator"): an android.os.Vibrator whose
-//                           "vibrate"(ms) logs "AndroidBridge: desktop: vibrate <ms> ms"
+//                           "vibrate"(ms) logs "AndroidBridge: desktop: vibrate <ms> ms";
+//                           "getPackageName"(): the application's identifier
 //   android.widget.Toast    static "makeText"(context, text, duration), then "show": ToastQueue
 //   android.content.Intent  new, "setAction", "setType", "putExtra", static "createChooser",
 //                           static fields ACTION_SEND, EXTRA_TEXT, EXTRA_SUBJECT, EXTRA_TITLE
