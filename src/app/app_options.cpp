@@ -15,7 +15,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     unsigned seed = 0;
     int level = 0;
     app.add_flag("--headless", o.headless, "no window; null renderer and audio");
-    app.add_option("--size", size, "screen size in pixels, WxH (default 540x960)");
+    auto* sz = app.add_option("--size", size, "screen size in pixels, WxH (default 540x960)");
     app.add_option("--data-dir", o.dataDir, "folder of the saved progress (prefs.json)");
     auto* fr = app.add_option("--frames", frames, "quit after N frames")->check(CLI::PositiveNumber);
     auto* sec =
@@ -38,6 +38,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option(
         "--photograph-levels", o.photographLevels,
         "write DIR/level_001.png ... of every level template and DIR/contact_sheet.png, then quit");
+    app.add_flag("--check-layout", o.checkLayout,
+                 "open every screen at phone shapes (or --size) and list what does not fit; exit 1 if any");
+    app.add_option("--photograph-screens", o.photographScreens,
+                   "write DIR/<W>x<H>_<nn>_<screen>.png of every screen at phone shapes (or --size) and "
+                   "DIR/contact_sheet.png, then quit");
     app.add_option("--ads", o.ads, "ad network: test, none or fail")
         ->check(CLI::IsMember({"test", "none", "fail"}));
     app.add_option("--report", o.report, "write a JSON summary at quit");
@@ -72,6 +77,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     if (!std::regex_match(o.scene, kName)) {
         std::fprintf(stderr, "vorplex: --scene: '%s' is not a scene name (letters, digits, _)\n",
                      o.scene.c_str());
+        return 2;
+    }
+    o.sizeGiven = sz->count() > 0;
+    if (o.checkLayout && !o.photographScreens.empty()) {
+        std::fprintf(stderr, "vorplex: --check-layout and --photograph-screens are separate runs\n");
         return 2;
     }
     if (*fr) o.frames = frames;

@@ -18,7 +18,10 @@ struct AppOptions {
     bool autoplay = false;
     bool autoplayWorst = false;  // --autoplay worst: steers into penalties
     std::string screenshot;
-    std::string photographLevels;  // --photograph-levels DIR
+    std::string photographLevels;   // --photograph-levels DIR
+    bool checkLayout = false;       // --check-layout
+    std::string photographScreens;  // --photograph-screens DIR
+    bool sizeGiven = false;         // --size was on the command line
     std::string ads = "test";
     std::string report;
     std::string logLevel = "information";

@@ -1,4 +1,6 @@
 // Vorplex: flags, start-up and the frame loop driver.
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "core/profile.h"
 #include "devtools/autoplay_bot.h"
 #include "devtools/level_photographer.h"
+#include "devtools/screen_tour.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/assets.h"
@@ -75,11 +78,35 @@ bool WriteReport(const std::string& path, const FrameStats& stats, const FrameCo
     return static_cast<bool>(out);
 }
 
+// A folder of its own for a tool run that sets the profile to extremes, removed at the end, so
+// the player's progress is never touched.
+struct ScratchDir {
+    std::string path;
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     AppOptions opt;
     if (auto code = ParseAppOptions(argc, argv, opt)) return *code;
+    const bool tour = opt.checkLayout || !opt.photographScreens.empty();
+    ScratchDir scratch;
+    if (tour) {
+        if (opt.checkLayout) opt.headless = true;  // layout and text need no pixels
+        if (opt.fixedDt <= 0.0) opt.fixedDt = 1.0 / 30.0;
+        if (opt.dataDir.empty()) {
+            std::string tmpl = (std::filesystem::temp_directory_path() / "vorplex-tour-XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) {
+                std::fprintf(stderr, "vorplex: cannot make a scratch data folder in %s\n", tmpl.c_str());
+                return 1;
+            }
+            opt.dataDir = scratch.path = tmpl;
+        }
+    }
 
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(opt.logLevel, level);
@@ -126,6 +153,18 @@ int main(int argc, char** argv) {
             opt.autoplayWorst ? AutoplayMode::Worst : AutoplayMode::Best));  // ahead of the latch
     if (!opt.photographLevels.empty())
         runtime.AddSystem(std::make_shared<LevelPhotographer>(opt.photographLevels));
+    std::shared_ptr<ScreenTour> screenTour;
+    if (tour) {
+        std::vector<ScreenTour::Shape> shapes = ScreenTour::DefaultShapes();
+        if (opt.sizeGiven) shapes = {{opt.width, opt.height}};
+        std::function<void(int, int)> resize;
+        if (engine::Window* window = render->GetWindow())
+            resize = [window](int w, int h) { SDL_SetWindowSize(window->Handle(), w, h); };
+        screenTour = std::make_shared<ScreenTour>(
+            opt.checkLayout ? ScreenTour::Mode::Check : ScreenTour::Mode::Photograph, shapes,
+            opt.photographScreens, resize);
+        runtime.AddSystem(screenTour);
+    }
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
     SetUpAds(opt, runtime, *render);                               // takes the pointer while an advert is up
     runtime.AddSystem(std::make_shared<engine::UiEventSystem>());  // after the input latch
@@ -139,7 +178,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadSceneAsync(opt.scene, engine::LoadSceneMode::Single);
     engine::SceneManager::LoadSceneAsync("Startup", engine::LoadSceneMode::Additive);
     // The splash greets a player's start, not the runs of tools, tests and the built-in player.
-    if (opt.scene == "Gameplay" && !opt.autoplay && opt.photographLevels.empty())
+    if (opt.scene == "Gameplay" && !opt.autoplay && opt.photographLevels.empty() && !tour)
         engine::SceneManager::LoadSceneAsync("Splash", engine::LoadSceneMode::Additive);
 
     FrameStats stats;
@@ -181,6 +220,12 @@ int main(int argc, char** argv) {
     engine::Audio::Close();
 
     int code = sceneFailed ? 1 : 0;
+    if (screenTour) {
+        for (const LayoutFinding& f : screenTour->Findings())
+            std::printf("%s\n", f.Line().c_str());
+        if (opt.checkLayout) std::printf("%s\n", screenTour->Summary().c_str());
+        if (!screenTour->Done() || !screenTour->Findings().empty()) code = 1;
+    }
     if (!opt.report.empty() && !WriteReport(opt.report, stats, counters)) {
         std::fprintf(stderr, "vorplex: cannot write the report to '%s'\n", opt.report.c_str());
         code = 1;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/screen.h"
+#include "platform/ui/safe_area.h"
 #include "ui_test_support.h"
 
 using namespace engine;
@@ -88,6 +89,55 @@ TEST_F(UiLayoutTest, MatchBlendsBetweenWidthAndHeight) {
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.match;
         EXPECT_NEAR(canvas->Size().y, c.canvasHeight, 0.05f) << c.match;
     }
+}
+
+TEST_F(UiLayoutTest, ExpandFitsTheWholeReferenceOnEveryShape) {
+    Canvas* canvas = MakeCanvas();
+    canvas->expand = true;
+    const struct {
+        int w, h;
+        float scale;
+        glm::vec2 size;
+    } cases[] = {{540, 960, 0.5f, {1080, 1920}},
+                 {1080, 2520, 1.0f, {1080, 2520}},       // 9:21: taller, never narrower
+                 {768, 1024, 0.533333f, {1440, 1920}}};  // 3:4: wider, never shorter
+    for (const auto& c : cases) {
+        Screen::Set(c.w, c.h, 160.0f);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.w;
+        EXPECT_NEAR(canvas->Size().x, c.size.x, 0.05f) << c.w;
+        EXPECT_NEAR(canvas->Size().y, c.size.y, 0.05f) << c.w;
+    }
+}
+
+TEST_F(UiLayoutTest, SafeAreaKeepsAnElementOffTheNotchAndTheBanner) {
+    Screen::Set(1080, 2400, 160.0f);
+    Canvas* canvas = MakeCanvas();
+    canvas->expand = true;  // 1 pixel per unit
+    RectTransform* top = MakeRect(canvas->gameObject(), "Top", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50});
+    RectTransform* bottom =
+        MakeRect(canvas->gameObject(), "Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80});
+    RectTransform* shade =
+        MakeRect(canvas->gameObject(), "Shade", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    top->gameObject()->AddComponent<SafeArea>();
+    bottom->gameObject()->AddComponent<SafeArea>()->aboveBanner = true;
+    const struct {
+        ScreenInsets insets;
+        float banner;
+        UiRect top, bottom;
+    } cases[] = {
+        {{}, 0.0f, {{970, 2340}, {100, 50}}, {{0, 0}, {1080, 80}}},
+        {{0, 0, 84, 0}, 169.0f, {{970, 2256}, {100, 50}}, {{0, 169}, {1080, 80}}},
+        {{30, 20, 84, 40}, 169.0f, {{950, 2256}, {100, 50}}, {{30, 209}, {1030, 80}}},
+    };
+    for (const auto& c : cases) {
+        Screen::SetSafeInsets(c.insets);
+        Screen::SetBannerHeight(c.banner);
+        ExpectRect(top->CanvasRect(), c.top, "top");
+        ExpectRect(bottom->CanvasRect(), c.bottom, "bottom");
+        ExpectRect(shade->CanvasRect(), {{0, 0}, {1080, 2400}}, "a backdrop without it");
+    }
+    Screen::SetSafeInsets({});
+    Screen::SetBannerHeight(0.0f);
 }
 
 TEST_F(UiLayoutTest, ChildrenAreLaidOutInsideTheirParent) {

@@ -21,12 +21,24 @@ AdCardLayout LayoutAdCard(int w, int h) {
     AdCardLayout l;
     float s = static_cast<float>(std::min(w, h)) / 1080.0f;
     float W = static_cast<float>(w), H = static_cast<float>(h);
+    const ScreenInsets& safe = Screen::SafeInsets();
     l.closeSize = glm::vec2(110.0f * s);
-    l.closePos = {W - l.closeSize.x - 36.0f * s, 48.0f * s};
+    l.closePos = {W - safe.right - l.closeSize.x - 36.0f * s, safe.top + 48.0f * s};
+    l.pillSize = {380.0f * s, l.closeSize.y};
+    l.pillPos = {safe.left + 36.0f * s, l.closePos.y};
     l.cardSize = {W * 0.86f, H * 0.66f};
     l.cardPos = {(W - l.cardSize.x) * 0.5f, H * 0.17f};
     l.ctaSize = {l.cardSize.x * 0.7f, 150.0f * s};
     l.ctaPos = {(W - l.ctaSize.x) * 0.5f, l.cardPos.y + l.cardSize.y - l.ctaSize.y - 60.0f * s};
+    l.picturePos = l.cardPos + glm::vec2(40.0f * s);
+    l.pictureSize = {l.cardSize.x - 80.0f * s, l.cardSize.y * 0.48f};
+    float textY = l.picturePos.y + l.pictureSize.y + 90.0f * s;
+    l.headlineCentre = {W * 0.5f, textY};
+    l.bodyCentre = {W * 0.5f, textY + 100.0f * s};
+    l.textWidth = l.cardSize.x - 100.0f * s;
+    l.headlineFont = 62.0f * s;
+    l.bodyFont = 40.0f * s;
+    l.ctaFont = 52.0f * s;
     l.bannerHeight = AdBannerHeight(w, h);
     return l;
 }
@@ -34,6 +46,53 @@ AdCardLayout LayoutAdCard(int w, int h) {
 float AdBannerHeight(int w, int h) {
     // The standard 320x50 banner, scaled to the screen's width.
     return std::min(static_cast<float>(w) * 50.0f / 320.0f, static_cast<float>(h) * 0.1f);
+}
+
+AdBannerLayout LayoutAdBanner(int w, int h) {
+    // Drawn every frame: the fitted size is measured once per screen size.
+    static AdBannerLayout kept;
+    static glm::ivec2 keptFor{-1};
+    static const FontAtlas* keptFont = nullptr;
+    auto font = GameFont();
+    static ScreenInsets keptSafe;
+    if (keptFor == glm::ivec2(w, h) && keptFont == font.get() && keptSafe == Screen::SafeInsets())
+        return kept;
+    AdBannerLayout l;
+    float W = static_cast<float>(w), bh = AdBannerHeight(w, h);
+    float s = bh / 100.0f;
+    l.pos = {0.0f, static_cast<float>(h) - Screen::SafeInsets().bottom - bh};
+    l.size = {W, bh};
+    l.badgePos = l.pos + glm::vec2(10, 10) * s;
+    l.badgeSize = glm::vec2(108, 32) * s;
+    l.iconPos = l.pos + glm::vec2(130, 14) * s;
+    l.iconSize = glm::vec2(72) * s;
+    l.buttonSize = glm::vec2(130, 48) * s;
+    l.buttonPos = {W - 150.0f * s, l.pos.y + 26.0f * s};
+    l.textPos = {l.iconPos.x + l.iconSize.x + 12.0f * s, l.pos.y + 20.0f * s};
+    l.textSize = {std::max(0.0f, l.buttonPos.x - 12.0f * s - l.textPos.x), 60.0f * s};
+    l.textFont = 28.0f * s;
+    if (font) {
+        TextStyle style;
+        style.fontSize = l.textFont;
+        float width = TextLayout::Measure(*font, AD_BANNER_TEXT, style).x;
+        if (width > l.textSize.x && width > 0.0f) l.textFont *= l.textSize.x / width * 0.98f;
+    }
+    kept = l;
+    keptFor = {w, h};
+    keptFont = font.get();
+    keptSafe = Screen::SafeInsets();
+    return l;
+}
+
+AdCardWords WordsOfAdCard(AdKind kind) {
+    switch (kind) {
+        case AdKind::Rewarded:
+            return {"Rewarded test ad", "Watch to the end for your reward.", "GET REWARD"};
+        case AdKind::AppOpen:
+            return {"Welcome back!", "This test ad shows when the app opens.", "CONTINUE TO APP"};
+        default:
+            return {"Nice job! Test ad.", "Vorplex test network - interstitial", "INSTALL"};
+    }
 }
 
 namespace {
@@ -121,43 +180,33 @@ struct CardLook {
 };
 
 CardLook LookOf(AdKind kind) {
+    AdCardWords words = WordsOfAdCard(kind);
     switch (kind) {
         case AdKind::Rewarded:
-            return {"Rewarded test ad",
-                    "Watch to the end for your reward.",
-                    "GET REWARD",
-                    {0.98f, 0.55f, 0.16f, 1},
-                    {0.93f, 0.24f, 0.42f, 1}};
+            return {
+                words.headline, words.body, words.cta, {0.98f, 0.55f, 0.16f, 1}, {0.93f, 0.24f, 0.42f, 1}};
         case AdKind::AppOpen:
-            return {"Welcome back!",
-                    "This test ad shows when the app opens.",
-                    "CONTINUE TO APP",
-                    {0.16f, 0.71f, 0.56f, 1},
-                    {0.12f, 0.42f, 0.78f, 1}};
+            return {
+                words.headline, words.body, words.cta, {0.16f, 0.71f, 0.56f, 1}, {0.12f, 0.42f, 0.78f, 1}};
         default:
-            return {"Nice job! Test ad.",
-                    "Vorplex test network - interstitial",
-                    "INSTALL",
-                    {0.26f, 0.52f, 0.96f, 1},
-                    {0.55f, 0.27f, 0.86f, 1}};
+            return {
+                words.headline, words.body, words.cta, {0.26f, 0.52f, 0.96f, 1}, {0.55f, 0.27f, 0.86f, 1}};
     }
 }
 
 void DrawBanner(UiBatch& b, int w, int h) {
-    float W = static_cast<float>(w), bh = AdBannerHeight(w, h);
-    float y = static_cast<float>(h) - bh;
-    float s = bh / 100.0f;
-    Rect(b, {0.0f, y}, {W, bh}, {0.97f, 0.97f, 0.98f, 1});
-    Rect(b, {0.0f, y}, {W, 2.0f * s}, {0.78f, 0.79f, 0.82f, 1});
+    AdBannerLayout l = LayoutAdBanner(w, h);
+    float s = l.size.y / 100.0f;
+    Rect(b, l.pos, l.size, {0.97f, 0.97f, 0.98f, 1});
+    Rect(b, l.pos, {l.size.x, 2.0f * s}, {0.78f, 0.79f, 0.82f, 1});
     // badge, icon, text, button: the shape of a real small banner
-    RoundRect(b, {10 * s, y + 10 * s}, {108 * s, 32 * s}, 6 * s, {1.0f, 0.82f, 0.18f, 1});
-    Label(b, "Test Ad", {64 * s, y + 26 * s}, 22 * s, {0.15f, 0.12f, 0.02f, 1});
-    RoundRect(b, {130 * s, y + 14 * s}, {72 * s, 72 * s}, 14 * s, {0.26f, 0.52f, 0.96f, 1});
-    Label(b, "V", {166 * s, y + 50 * s}, 46 * s, {1, 1, 1, 1});
-    Label(b, "Test banner 320x50", {W * 0.5f + 40 * s, y + 50 * s}, 28 * s, {0.2f, 0.22f, 0.27f, 1},
-          W * 0.5f);
-    RoundRect(b, {W - 150 * s, y + 26 * s}, {130 * s, 48 * s}, 24 * s, {0.10f, 0.62f, 0.33f, 1});
-    Label(b, "OPEN", {W - 85 * s, y + 50 * s}, 24 * s, {1, 1, 1, 1});
+    RoundRect(b, l.badgePos, l.badgeSize, 6 * s, {1.0f, 0.82f, 0.18f, 1});
+    Label(b, "Test Ad", l.badgePos + l.badgeSize * 0.5f, 22 * s, {0.15f, 0.12f, 0.02f, 1});
+    RoundRect(b, l.iconPos, l.iconSize, 14 * s, {0.26f, 0.52f, 0.96f, 1});
+    Label(b, "V", l.iconPos + l.iconSize * 0.5f, 46 * s, {1, 1, 1, 1});
+    Label(b, AD_BANNER_TEXT, l.textPos + l.textSize * 0.5f, l.textFont, {0.2f, 0.22f, 0.27f, 1});
+    RoundRect(b, l.buttonPos, l.buttonSize, l.buttonSize.y * 0.5f, {0.10f, 0.62f, 0.33f, 1});
+    Label(b, AD_BANNER_BUTTON, l.buttonPos + l.buttonSize * 0.5f, AD_BANNER_BUTTON_FONT * s, {1, 1, 1, 1});
 }
 
 void DrawCard(UiBatch& b, const TestAdNetwork& net, const TestAdNetwork::Card& card, int w, int h) {
@@ -170,7 +219,7 @@ void DrawCard(UiBatch& b, const TestAdNetwork& net, const TestAdNetwork::Card& c
     Rect(b, {0, 0}, {W, H}, {0.06f, 0.07f, 0.10f, 1});
     RoundRect(b, l.cardPos, l.cardSize, 44 * s, {1, 1, 1, 1});
     // the picture: a two-tone block with a big logo disc
-    glm::vec2 pic = l.cardPos + glm::vec2(40 * s), picSize(l.cardSize.x - 80 * s, l.cardSize.y * 0.48f);
+    glm::vec2 pic = l.picturePos, picSize = l.pictureSize;
     RoundRect(b, pic, picSize, 30 * s, look.bottom);
     RoundRect(b, pic, {picSize.x, picSize.y * 0.55f}, 30 * s, look.top);
     Rect(b, pic + glm::vec2(0, picSize.y * 0.3f), {picSize.x, picSize.y * 0.25f}, look.top);
@@ -181,12 +230,10 @@ void DrawCard(UiBatch& b, const TestAdNetwork& net, const TestAdNetwork::Card& c
     RoundRect(b, pic + glm::vec2(24 * s), {170 * s, 56 * s}, 10 * s, {1.0f, 0.82f, 0.18f, 1});
     Label(b, "Test Ad", pic + glm::vec2(109 * s, 52 * s), 36 * s, {0.15f, 0.12f, 0.02f, 1});
 
-    float textY = pic.y + picSize.y + 90 * s;
-    Label(b, look.headline, {W * 0.5f, textY}, 62 * s, {0.12f, 0.13f, 0.17f, 1}, l.cardSize.x - 100 * s);
-    Label(b, look.body, {W * 0.5f, textY + 100 * s}, 40 * s, {0.40f, 0.42f, 0.48f, 1},
-          l.cardSize.x - 100 * s);
+    Label(b, look.headline, l.headlineCentre, l.headlineFont, {0.12f, 0.13f, 0.17f, 1}, l.textWidth);
+    Label(b, look.body, l.bodyCentre, l.bodyFont, {0.40f, 0.42f, 0.48f, 1}, l.textWidth);
     RoundRect(b, l.ctaPos, l.ctaSize, l.ctaSize.y * 0.5f, {0.10f, 0.62f, 0.33f, 1});
-    Label(b, look.cta, l.ctaPos + l.ctaSize * 0.5f, 52 * s, {1, 1, 1, 1});
+    Label(b, look.cta, l.ctaPos + l.ctaSize * 0.5f, l.ctaFont, {1, 1, 1, 1});
 
     double locked = net.CloseLocked(now);
     glm::vec2 closeCentre = l.closePos + l.closeSize * 0.5f;
@@ -197,8 +244,8 @@ void DrawCard(UiBatch& b, const TestAdNetwork& net, const TestAdNetwork::Card& c
         Rect(b, {0, 0}, {W * std::clamp(done, 0.0f, 1.0f), 10 * s}, {1.0f, 0.82f, 0.18f, 1});
         std::string text = locked > 0.0 ? fmt::format("Reward in {} s", static_cast<int>(std::ceil(locked)))
                                         : std::string("Reward granted");
-        RoundRect(b, {36 * s, 48 * s}, {380 * s, l.closeSize.y}, l.closeSize.y * 0.5f, {0, 0, 0, 0.55f});
-        Label(b, text, {226 * s, 48 * s + l.closeSize.y * 0.5f}, 40 * s, {1, 1, 1, 1});
+        RoundRect(b, l.pillPos, l.pillSize, l.pillSize.y * 0.5f, {0, 0, 0, 0.55f});
+        Label(b, text, l.pillPos + l.pillSize * 0.5f, 40 * s, {1, 1, 1, 1});
     }
     if (locked > 0.0) {
         Disc(b, closeCentre, l.closeSize.x * 0.5f, {0.3f, 0.3f, 0.34f, 0.8f});
@@ -229,6 +276,7 @@ AdOverlaySystem::AdOverlaySystem(Runtime& runtime) : runtime_(runtime) {
 
 AdOverlaySystem::~AdOverlaySystem() {
     AdNetwork::Get().BindMainThread(nullptr);
+    Screen::SetBannerHeight(0.0f);
 }
 
 void AdOverlaySystem::BeginFrame() {
@@ -236,6 +284,9 @@ void AdOverlaySystem::BeginFrame() {
     TestAdNetwork* net = CurrentTestNetwork();
     double now = Time::RealtimeSinceStartup();
     if (net) net->Update(now);
+    // the interface keeps its controls above the strip (SafeArea aboveBanner)
+    Screen::SetBannerHeight(net && net->BannerShown() ? AdBannerHeight(Screen::Width(), Screen::Height())
+                                                      : 0.0f);
     bool up = net && net->CurrentCard();
     if (up) {
         if (Input::GetMouseButtonDown(0)) {

@@ -49,6 +49,7 @@ void Canvas::Visit(FieldVisitor& v) {
     v.Field("sortOrder", sortOrder);
     v.Field("referenceResolution", referenceResolution);
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
+    v.Field("expand", expand);
 }
 
 void Canvas::OnEnable() {
@@ -63,9 +64,12 @@ void Canvas::OnDisable() {
 float Canvas::ScaleFactorFor(int screenW, int screenH) const {
     if (screenW <= 0 || screenH <= 0 || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         return 1.0f;
+    float fw = static_cast<float>(screenW) / referenceResolution.x;
+    float fh = static_cast<float>(screenH) / referenceResolution.y;
+    if (expand) return std::min(fw, fh);
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    float lw = std::log2(static_cast<float>(screenW) / referenceResolution.x);
-    float lh = std::log2(static_cast<float>(screenH) / referenceResolution.y);
+    float lw = std::log2(fw);
+    float lh = std::log2(fh);
     return std::exp2(lw + (lh - lw) * m);
 }
 

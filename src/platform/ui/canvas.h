@@ -3,7 +3,8 @@
 // canvas units scaled from a reference resolution: a canvas is always about 1080 x 1920 units
 // whatever the phone, blended between fitting the width and the height (matchWidthOrHeight 0
 // keeps the width at 1080 units, 1 keeps the height at 1920; 0.5, the default, splits the
-// difference on a log scale so tall phones and tablets both keep their layout readable).
+// difference on a log scale so tall phones and tablets both keep their layout readable), or, with
+// expand, the reference rect always fits whole.
 // Several canvases stack by sortOrder, then by hierarchy order: the later one draws on top
 // and receives the pointer first. A Canvas below another canvas is part of the outer tree.
 #include <glm/glm.hpp>
@@ -21,6 +22,9 @@ class Canvas : public Behaviour {
     int sortOrder = 0;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
+    // Instead: the smaller of the two fits, so the whole reference rect fits on any screen and
+    // the canvas grows past it along the longer side (tall phones get height, tablets width).
+    bool expand = false;
 
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;

@@ -7,6 +7,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/type_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/safe_area.h"
 
 namespace engine {
 
@@ -51,7 +52,11 @@ UiLayout ChildUiLayout(const UiLayout& parent, const GameObject& child) {
         out.toCanvas = parent.toCanvas * LocalFrame(glm::vec2(t.localPosition), t);
         return out;
     }
-    glm::vec2 pMin = parent.rect.Min(), pSize = parent.rect.size;
+    UiRect p = parent.rect;
+    if (const SafeArea* safe = child.GetKind<SafeArea>())
+        p = safe->Inside(parent, static_cast<int>(parent.canvasSize.x * parent.scale + 0.5f),
+                         static_cast<int>(parent.canvasSize.y * parent.scale + 0.5f));
+    glm::vec2 pMin = p.Min(), pSize = p.size;
     glm::vec2 aMin = pMin + rt->anchorMin * pSize;
     glm::vec2 aMax = pMin + rt->anchorMax * pSize;
     glm::vec2 size = aMax - aMin + rt->sizeDelta;
