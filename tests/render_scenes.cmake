@@ -37,11 +37,11 @@ if(XVFB_RUN)
     set_tests_properties(render_scene_${name} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 180 LABELS display RESOURCE_LOCK xvfb)
   endforeach()
-  # The result of a won first level under the built-in player (up at 33.0 s), just before it taps.
+  # The result of a won first level under the built-in player (up at about 31 s), just before it taps.
   add_test(NAME render_scene_Result
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
             Gameplay ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/Result.json ${CMAKE_BINARY_DIR}/Result.png
-            540x960 2123 --autoplay --seed 3)
+            540x960 2000 --autoplay --seed 3)
   set_tests_properties(render_scene_Result PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 180 LABELS display RESOURCE_LOCK xvfb)
 endif()

@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -30,7 +31,9 @@
 
 namespace {
 constexpr float kLookAhead = 16.0f;  // units ahead the bot plans for
-constexpr float kRunnerHalf = 0.5f;  // the body's half width when picking a line
+// The capsule's radius (0.5) and room to spare: the runner drifts toward its next line while still
+// inside a gate's trigger, and brushed the penalty beside a bonus it had taken.
+constexpr float kRunnerHalf = 0.65f;
 constexpr float kLaneStep = 0.5f;    // candidate lines across the band
 constexpr float kBodyDepth = 1.0f;   // the capsule's radius and a thin trigger's depth
 constexpr float kTouchDepth = 5.5f;  // as the controller reads the pointer
@@ -121,6 +124,8 @@ float AutoplayBot::Value(const engine::GameObject& g, float& halfWidth) {
     halfWidth = 0.8f;
     if (const auto* box = g.GetComponentInChildren<engine::BoxCollider>())
         halfWidth = std::max(0.3f, box->size.x * std::abs(box->transform()->LossyScale().x) * 0.5f);
+    else if (const auto* ball = g.GetComponentInChildren<engine::SphereCollider>())
+        halfWidth = std::max(0.3f, ball->radius * std::abs(ball->transform()->LossyScale().x));
     if (const auto* gate = g.GetComponent<CalculationGate>())
         return IsPenalty(gate->calculation) ? -1.0f : 1.0f;
     if (const auto* s = g.GetComponent<Scaler>())
@@ -175,7 +180,9 @@ float AutoplayBot::ChooseX(const PlayerController& pc) const {
             // Kept until the body is past it: a gate still touching the capsule is still taken.
             if (ahead < -kBodyDepth || ahead > kLookAhead) continue;
             if (std::abs(worldX - p.x) < target.halfWidth + kRunnerHalf)
-                score += sign * target.value * (1.5f - ahead / kLookAhead);  // nearer counts more
+                // Nearer counts much more: what is at hand decides, the next row only breaks ties
+                // (a line held for both once ran through the penalty beside a bonus just taken).
+                score += sign * target.value / (1.0f + std::max(0.0f, ahead) * 0.5f);
         }
         if (score > bestScore) {
             bestScore = score;

@@ -7,6 +7,7 @@
 
 #include "core/profile.h"
 #include "core/scene_master.h"
+#include "devtools/level_plan.h"
 #include "level/gameplay.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
@@ -18,6 +19,20 @@ namespace {
 constexpr double kSettle = 0.5;  // seconds a level shows before its picture
 constexpr int kColumns = 6;
 constexpr int kShrink = 4;
+constexpr int kPlanWidth = 192, kPlanHeight = 960;  // the plan's own file; its thumbnail is drawn at 1/4
+
+// Two pictures side by side, tops aligned.
+LevelPhotographer::Picture Beside(const LevelPhotographer::Picture& a, const LevelPhotographer::Picture& b) {
+    LevelPhotographer::Picture out;
+    out.width = a.width + b.width;
+    out.height = std::max(a.height, b.height);
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 40);
+    for (const auto* p : {&a, &b})
+        for (int y = 0; y < p->height; ++y)
+            std::copy_n(&p->rgba[static_cast<size_t>(y) * p->width * 4], static_cast<size_t>(p->width) * 4,
+                        &out.rgba[(static_cast<size_t>(y) * out.width + (p == &a ? 0 : a.width)) * 4]);
+    return out;
+}
 }  // namespace
 
 LevelPhotographer::LevelPhotographer(std::string dir, Capture capture, Write write)
@@ -102,15 +117,28 @@ void LevelPhotographer::BeginFrame() {
     }
 }
 
+std::string LevelPhotographer::PlanFileName(int level) {
+    return fmt::format("level_{:03d}_plan.png", level);
+}
+
 void LevelPhotographer::Shoot() {
-    Picture p;
-    const std::string path = (std::filesystem::path(dir_) / FileName(level_)).string();
-    if (!capture_(p) || !write_(path, p)) {
-        engine::Log::Errorf("Level photographs: could not write {}", path);
-        return;
+    // The view from the start, and the whole level from above beside it on the sheet.
+    Picture shot, plan, planThumb;
+    if (Gameplay* gameplay = Gameplay::Instance()) {
+        plan = DrawLevelPlan(*gameplay->gameObject(), kPlanWidth, kPlanHeight);
+        planThumb = DrawLevelPlan(*gameplay->gameObject(), kPlanWidth / kShrink, kPlanHeight / kShrink);
     }
-    written_.push_back(path);
-    thumbs_.push_back(ContactSheet({p}, 1, kShrink));  // only the small copy stays in memory
+    const std::string path = (std::filesystem::path(dir_) / FileName(level_)).string();
+    const bool shotOk = capture_(shot) && write_(path, shot);
+    if (shotOk)
+        written_.push_back(path);
+    else
+        engine::Log::Errorf("Level photographs: could not write {}", path);
+    const std::string planPath = (std::filesystem::path(dir_) / PlanFileName(level_)).string();
+    if (plan.width > 0 && write_(planPath, plan)) written_.push_back(planPath);
+    Picture thumb = shotOk ? ContactSheet({shot}, 1, kShrink) : Picture{};  // only small copies stay
+    if (planThumb.width > 0) thumb = thumb.width > 0 ? Beside(thumb, planThumb) : planThumb;
+    if (thumb.width > 0) thumbs_.push_back(std::move(thumb));
 }
 
 void LevelPhotographer::Finish() {

@@ -1,8 +1,9 @@
 #pragma once
 // --photograph-levels DIR: plays every level template of the gameplay scene in turn just long
 // enough to see it (the screenshot routine of the developer read-out: set the level counter,
-// reload the gameplay screen, wait half a second, capture), writes DIR/level_001.png ... and one
-// contact sheet of them all, DIR/contact_sheet.png, then quits. A frame system, so it lives
+// reload the gameplay screen, wait half a second, capture), writes DIR/level_001.png ..., each
+// level drawn whole from above as DIR/level_001_plan.png ..., and one contact sheet of them all
+// (each view beside its plan), DIR/contact_sheet.png, then quits. A frame system, so it lives
 // across the scene reloads it asks for. The saved level counter is put back before quitting.
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,8 @@ class LevelPhotographer : public engine::FrameSystem {
 
     // "level_001.png" for the first level; at least three digits.
     static std::string FileName(int level);
+    // "level_001_plan.png": the level from above.
+    static std::string PlanFileName(int level);
     // Pictures side by side, `columns` to a row, each shrunk by `shrink` (nearest pixel).
     static Picture ContactSheet(const std::vector<Picture>& pictures, int columns, int shrink);
 

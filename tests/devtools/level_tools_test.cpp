@@ -12,8 +12,14 @@
 #include "core/scene_master.h"
 #include "devtools/game_debug.h"
 #include "devtools/level_photographer.h"
+#include "devtools/level_plan.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/mesh_filter.h"
+#include "road/solid_road.h"
+#include "runner/gem.h"
+#include "runner/tall_gate.h"
 
 using engine::SceneManager;
 
@@ -100,11 +106,54 @@ TEST_F(LevelToolsTest, PhotographsEveryLevelInOrderThenTheContactSheetAndQuits) 
     for (int i = 0; i < 600 && !shooter->Done(); ++i)
         Frames(1);
     ASSERT_TRUE(shooter->Done());
+    // The tiny levels have no road: nothing to draw from above, so no plans.
     EXPECT_EQ(written, (std::vector<std::string>{"level_001.png", "level_002.png", "level_003.png",
                                                  "contact_sheet.png"}));
     EXPECT_EQ(levels, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Profile::Instance()->Level(), 7);  // put back
     EXPECT_TRUE(rt_->QuitRequested());
+}
+
+// A 50-unit road with a hill in its middle, a red gate on the right near the start and a gem on
+// the left near the end, drawn 100 x 200 (the plan 80 wide, the height profile beside it).
+TEST_F(LevelToolsTest, PlanDrawsTheRoadItsHillAndTheTrackObjectsInTheirColours) {
+    auto* level = engine::GameObject::Create("Level");
+    auto* segment = engine::GameObject::Create("Segment", level);
+    segment->AddComponent<engine::MeshFilter>();
+    auto* road = segment->AddComponent<RoadCreator::SolidRoad>();
+    road->Geometry().smooth = 0.45f;
+    road->Geometry().points = {{0, 0, 0}, {0, 0, 10}, {0, 2, 20}, {0, 2, 30}, {0, 0, 40}, {0, 0, 50}};
+    road->CreateRoad();
+    auto* gate = engine::GameObject::Create("Gate", level);
+    gate->transform()->localPosition = {1.5f, 0.0f, 5.0f};
+    gate->AddComponent<TallGate>()->calculation = "-10";
+    gate->AddComponent<engine::BoxCollider>()->size = {2.8f, 3.2f, 0.4f};
+    auto* gem = engine::GameObject::Create("Gem", level);
+    gem->transform()->localPosition = {-1.5f, 0.0f, 45.0f};
+    gem->AddComponent<Gem>();
+
+    const LevelPhotographer::Picture plan = DrawLevelPlan(*level, 100, 200);
+    ASSERT_EQ(plan.width, 100);
+    ASSERT_EQ(plan.height, 200);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = &plan.rgba[(static_cast<size_t>(y) * plan.width + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    // x from -3.6 to 3.6 over 80 pixels; z from 0 at the bottom row to 50 at the top.
+    auto col = [](float x) { return static_cast<int>((x + 3.6f) * 80.0f / 7.2f + 0.5f); };
+    auto row = [](float z) { return 199 - static_cast<int>(z * 199.0f / 50.0f + 0.5f); };
+    EXPECT_EQ(px(col(1.5f), row(5.0f)), (std::vector<int>{255, 38, 56})) << "the penalty gate, red";
+    EXPECT_EQ(px(col(-1.5f), row(45.0f)), (std::vector<int>{255, 61, 210})) << "the gem";
+    EXPECT_EQ(px(col(-1.5f), row(5.0f)), px(col(0.0f), row(2.0f))) << "bare road beside the gate";
+    EXPECT_GT(px(col(0.0f), row(25.0f))[0], px(col(0.0f), row(2.0f))[0]) << "the hill's top drawn lighter";
+    auto profile = [&](float z) {
+        int n = 0;
+        for (int x = 81; x < 100; ++x)
+            n += px(x, row(z)) == std::vector<int>{96, 200, 120};
+        return n;
+    };
+    EXPECT_GT(profile(25.0f), profile(2.0f) + 5) << "the height profile rises on the hill";
+    EXPECT_NE(px(col(-3.5f), row(25.0f)), px(col(0.0f), row(25.0f))) << "beyond the road's edge";
 }
 
 TEST(LevelContactSheet, PicturesInRowsShrunk) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/core_test_support.h"
@@ -7,7 +8,9 @@
 #include "level/gameplay.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/ui/text.h"
 #include "runner/gem.h"
 #include "runner/player_loader.h"
 
@@ -89,4 +92,36 @@ TEST_F(GameplayTest, ABrokenTemplateIsSkipped) {
     EXPECT_EQ(Cloned(g), "");
     EXPECT_TRUE(log2.Contains("no level template loads"));
     EXPECT_NE(SceneManager::GetSceneByName("Main"), nullptr);
+}
+
+// The level's one-line hint on the Main screen: the level that brings it shows it until a while
+// after the runner sets off; a level without one hides the label.
+TEST_F(GameplayTest, TheLevelsHintShowsUntilAfterTheRunnerSetsOff) {
+    rt_->AddSystem(std::make_shared<engine::InputSystem>());
+    WriteAsset("Scenes/Main.json", R"({"objects": [{"name": "Hint", "components": [
+                   {"type": "LevelHint", "seconds": 1}], "children": [
+                   {"name": "Label", "components": [{"type": "Text"}]}]}]})");
+    WriteAsset("Levels/Bombs.json", R"({"name": "Bombs", "components": [{"type": "Road"},
+                   {"type": "LevelInfo", "hint": "BOMBS COST HEIGHT AND GIRTH"}]})");
+    auto hint = [] {
+        engine::Scene* main = SceneManager::GetSceneByName("Main");
+        return main && !main->Roots().empty() ? main->Roots()[0] : nullptr;
+    };
+    ASSERT_NE(Open(1, R"(["Levels/Bombs"])"), nullptr);
+    Frames(2);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_TRUE(hint()->ActiveSelf());
+    EXPECT_EQ(hint()->Child(0)->GetComponent<engine::Text>()->text, "BOMBS COST HEIGHT AND GIRTH");
+    Frames(120);
+    EXPECT_TRUE(hint()->ActiveSelf()) << "kept until the runner sets off";
+    engine::Input::Push({engine::InputEvent::PointerDown, {500, 500}});
+    Frames(30);
+    EXPECT_TRUE(hint()->ActiveSelf()) << "still read while running";
+    Frames(60);
+    EXPECT_FALSE(hint()->ActiveSelf());
+
+    ASSERT_NE(Open(1, R"(["Levels/A"])"), nullptr);  // no LevelInfo, no hint
+    Frames(2);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_FALSE(hint()->ActiveSelf());
 }

@@ -1,6 +1,9 @@
 // Every level template of the gameplay scene, played by the built game on the fixed clock: the
 // best built-in player wins it, the worst loses it (unless the level says it cannot be lost).
-// The clock steps 30 times a second, so the test stays quick under the sanitizers.
+// The clock steps 30 times a second. Under the sanitizers, which look for faults in the code and
+// not in the balance of the data, every tenth level plays (a level takes seconds there); the
+// other builds play them all. tools/levelgen/play.py plays them all at 60 steps, with the random
+// player too.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -34,6 +37,18 @@ struct LevelCase {
 void PrintTo(const LevelCase& l, std::ostream* os) {
     *os << l.path;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEvery = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kEvery = 10;
+#else
+constexpr int kEvery = 1;
+#endif
+#else
+constexpr int kEvery = 1;
+#endif
 
 std::vector<LevelCase> GameplayLevels() {
     std::vector<LevelCase> out;
@@ -141,7 +156,14 @@ TEST_P(LevelPlay, TheBestPlayerWinsAndTheWorstLoses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gameplay, LevelPlay, ::testing::ValuesIn(GameplayLevels()),
+std::vector<LevelCase> PlayedLevels() {
+    std::vector<LevelCase> out;
+    for (const LevelCase& l : GameplayLevels())
+        if ((l.number - 1) % kEvery == 0) out.push_back(l);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gameplay, LevelPlay, ::testing::ValuesIn(PlayedLevels()),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                              return fs::path(info.param.path).filename().string();
                          });

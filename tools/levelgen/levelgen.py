@@ -1,42 +1,349 @@
 #!/usr/bin/env python3
-"""First drafts of the level templates assets/Levels/Level01.json ... Level30.json.
+"""The level templates assets/Levels/Level01.json ... Level100.json, built from the designer's table
+tools/levelgen/levels.txt (one line per level: theme, hills, the sections in driving order).
 
-The level files are the data: tune them by hand afterwards, then `roadtool chain FILE` and
-`roadtool check`. This script only lays out the repetitive part (segments, scenery blocks, the
-kit, groups of track objects) from the short plans below, and refuses to overwrite a level file
-unless given --force. Usage:
+    python3 tools/levelgen/levelgen.py build [--only N,...]   # writes the levels and Gameplay's list
+    python3 tools/levelgen/levelgen.py sim [--only N,...]     # plays the table on paper, prints it
+    python3 tools/levelgen/levelgen.py stats                  # penalty gates per 100 units, hills
 
-    python3 tools/levelgen/levelgen.py [--force] [--only N,...]
+The table is the design; edit it and build again (then `roadtool check`, and `play.py` for the real
+game). `sim` plays each level with the three built-in players by the body's own arithmetic (sizes in
+hundredths, ties to even): the best one takes any bonus and steers clear of what costs (taking the
+smaller of two bonuses, as the built-in one may), the worst does the opposite, the random one picks a
+side of each gate pair at random and heeds other track objects 60 % of the time; it prints their outcome and the random player's win rate.
 
-Layout rules (see docs/level-format.md): the road runs along +z, segments are 20 to 40 units,
-hills rise and fall inside one segment, every 40 units a Prefabs/Scenery/Block sits below the
-Road, the finish line stands at the road's end. Two gates at x = -1.5 and 1.5 are a choice.
+Layout rules (docs/level-format.md): the road runs along +z, segments are 24 to 40 units, a hill rises
+and falls inside one segment (5 to 15 degrees), a Prefabs/Scenery/Block sits below the Road every 40
+units, the finish line stands at the road's end. Two gates at x = -1.5 and 1.5 are a choice.
 """
 import argparse
 import json
 import os
 import random
 import sys
+from fractions import Fraction
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
+TABLE = os.path.join(HERE, "levels.txt")
 
 # name, fog colour (also the sky's horizon), sky top, side walls of the road
-THEMES = [
-    ("BlueCity", [0.78, 0.9, 1.0], [0.3, 0.56, 0.98], "#27406e"),
-    ("PurpleCity", [0.97, 0.84, 1.0], [0.55, 0.42, 1.0], "#3b2a5c"),
-    ("Abstract", [1.0, 0.9, 0.74], [1.0, 0.56, 0.36], "#7a3e1d"),
-    ("ConeAbstract", [0.86, 1.0, 0.8], [0.3, 0.78, 0.62], "#24573a"),
-    ("Water", [0.74, 0.94, 1.0], [0.16, 0.58, 0.96], "#1c4f75"),
-]
+THEMES = {
+    "BlueCity": (0, [0.78, 0.9, 1.0], [0.3, 0.56, 0.98], "#27406e"),
+    "PurpleCity": (1, [0.97, 0.84, 1.0], [0.55, 0.42, 1.0], "#3b2a5c"),
+    "Abstract": (2, [1.0, 0.9, 0.74], [1.0, 0.56, 0.36], "#7a3e1d"),
+    "ConeAbstract": (3, [0.86, 1.0, 0.8], [0.3, 0.78, 0.62], "#24573a"),
+    "Water": (4, [0.74, 0.94, 1.0], [0.16, 0.58, 0.96], "#1c4f75"),
+}
 BLOCK = 40  # length of one scenery block
-# Hills (a segment rising and falling) stall the runner's capsule on the ramps today: levels are
-# flat until the character's slope handling is mended; then set this and regenerate.
-HILLS = False
 RUNWAY = 120  # the finish line's stretch past the road's end that wants scenery too
+# The table's hills are built only once the runner climbs them: until its slope handling is in, the
+# capsule stalls on some ramps of 10 degrees. Set and build again.
+HILLS = True
+START = 12.0  # the first row's distance from the start
+FINISH_RUN = 10.0  # free road after the last row
+
+# The one-line hint of the first level that brings a kind of track object (shown by LevelHint).
+HINTS = [
+    ("Scaler", "SCALERS GROW HEIGHT AND GIRTH AT ONCE"),
+    ("Barrier", "BARRIERS KNOCK OFF YOUR BIGGER SIZE"),
+    ("Bomb", "BOMBS COST HEIGHT AND GIRTH: STEER CLEAR"),
+    ("Cutter", "CUTTERS CHOP YOUR HEIGHT"),
+    ("Kicker", "KICKERS LAUNCH YOU OVER WHAT LIES AHEAD"),
+    ("Times", "x GATES PAY MORE THE BIGGER YOU ARE"),
+    ("Patrol", "MOVING BOMBS: PICK YOUR MOMENT"),
+    ("Divide", ": GATES HALVE YOU"),
+    ("Spin", "SPINNING BOMBS: SLIP THROUGH THE GAP"),
+    ("Wall", "A WALL COSTS EVERYONE: GROW BEFORE IT"),
+]
 
 
-# [SECTION] Track objects
+# [SECTION] Difficulty: what the objects of level n carry
+
+def tier(n):
+    """0 for the first levels, 1 by the last: the ramp every cost follows."""
+    return (n - 1) / 99.0
+
+
+def costs(n):
+    p = tier(n)
+    return {
+        # a wrong height gate early never kills a fresh runner (dead at 10 hundredths)
+        "penT": -5 - round(p * 25 / 5) * 5,  # -5 ... -30
+        "penW": -10 - round(p * 20 / 5) * 5,  # -10 ... -30
+        "bonus": [10, 15, 20] if n < 40 else [10, 15, 20, 25],
+        "hit": -5 - round(p * 20 / 5) * 5,  # barrier, bomb: -5 ... -25
+        "cut": -15 - round(p * 25 / 5) * 5,  # cutter: -15 ... -40
+        "gap": 10.0 - p * 4.5,  # free road between rows: 10 ... 5.5 units
+    }
+
+
+# [SECTION] Sections: rows of track objects with the choices they offer
+#
+# A section returns [(depth, objects, options)]: depth along the road, the prefabs (kind, x, dz,
+# fields), and the options a player has there, each a list of effects (what, calculation) applied in
+# turn, with the built-in player's liking of it (as AutoplayBot::Value counts).
+
+BONUS, PENALTY, OBSTACLE, GEMS, SCALER, NOTHING = 1.0, -1.0, -1.5, 0.6, 0.8, 0.0
+
+
+def opt(value, *effects):
+    return (value, list(effects))
+
+
+def gem_line(x, n, dz=0.0, step=2.0, y=0.0):
+    return [("Gem", x, dz + i * step, {}, y) for i in range(n)]
+
+
+def gate_of(what):
+    return "TallGate" if what == "T" else "WeightGate"
+
+
+def pair(rng, c, what, good, bad):
+    side = rng.choice([-1.5, 1.5])
+    objs = [(gate_of(what), side, 0.0, {"calculation": good}), (gate_of(what), -side, 0.0, {"calculation": bad})]
+    good_v = PENALTY if ("-" in good or "/" in good) else BONUS
+    bad_v = PENALTY if ("-" in bad or "/" in bad) else BONUS
+    return [(3, objs, [opt(good_v, (what, good)), opt(bad_v, (what, bad))])]
+
+
+def s_lead(rng, c, arg):
+    """Gems leading into a bonus gate: the first level's lesson."""
+    what = arg or rng.choice("TW")
+    x = rng.choice([-1.5, 1.5])
+    b = f"+{rng.choice(c['bonus'])}"
+    objs = [("Gem", x, -7.0 + 2 * i, {}) for i in range(3)] + [(gate_of(what), x, 0.0, {"calculation": b})]
+    return [(3, objs, [opt(BONUS, (what, b)), opt(NOTHING)])]
+
+
+def s_gems(rng, c, arg):
+    x = rng.choice([-1.5, 0.0, 1.5])
+    return [(8, gem_line(x, 4), [opt(GEMS)])]
+
+
+def s_soft(rng, c, arg):
+    """Bonus or a small penalty: it costs, it never kills a fresh runner."""
+    what = arg or rng.choice("TW")
+    return pair(rng, c, what, f"+{rng.choice(c['bonus'])}", "-5" if what == "T" else "-10")
+
+
+def s_pair(rng, c, arg):
+    what = arg or rng.choice("TW")
+    return pair(rng, c, what, f"+{rng.choice(c['bonus'])}", str(c["penT"] if what == "T" else c["penW"]))
+
+
+def s_halve(rng, c, arg):
+    """A big add beside a halving: the red one hurts more the bigger you are."""
+    what = arg or rng.choice("TW")
+    return pair(rng, c, what, f"+{max(c['bonus'])}", "/2")
+
+
+def s_both(rng, c, arg):
+    """Height or girth: both help; one grows what the road ahead asks for."""
+    side = rng.choice([-1.5, 1.5])
+    bt, bw = f"+{rng.choice(c['bonus'])}", f"+{rng.choice(c['bonus'])}"
+    objs = [("TallGate", side, 0.0, {"calculation": bt}), ("WeightGate", -side, 0.0, {"calculation": bw})]
+    return [(3, objs, [opt(BONUS, ("T", bt)), opt(BONUS, ("W", bw))])]
+
+
+def s_times(rng, c, arg):
+    """A multiplier beside an add: both blue; the x pays only once you have built up."""
+    what = arg or rng.choice("TW")
+    times = "*2" if (arg == "T" or tier_of(c) > 0.3) else "*1.5"
+    return pair(rng, c, what, times, f"+{min(c['bonus'])}")
+
+
+def tier_of(c):
+    return (10.0 - c["gap"]) / 4.5
+
+
+def s_scaler(rng, c, arg):
+    side = rng.choice([-1.5, 1.5])
+    s = "+10"
+    objs = [("Scaler", side, 0.0, {"calculationTall": s, "calculationWeight": s})] + \
+           [(g[0], -side, g[2], g[3]) for g in gem_line(0, 2)]
+    return [(4, objs, [opt(SCALER, ("W", s), ("T", s)), opt(GEMS)])]
+
+
+def s_barrier(rng, c, arg):
+    x = rng.choice([-1.5, 0.0, 1.5])
+    free = -1.5 if x >= 0 else 1.5
+    objs = [("Barrier", x, 0.0, {"calculation": str(c["hit"])})] + [(g[0], free, g[2], g[3]) for g in gem_line(0, 2)]
+    hit = opt(OBSTACLE, ("big", str(c["hit"])))
+    return [(4, objs, [hit, opt(GEMS), opt(NOTHING)])]
+
+
+def s_gap(rng, c, arg):
+    """A narrow passage: two barriers with a slot in the middle."""
+    h = str(c["hit"])
+    objs = [("Barrier", -1.9, 0.0, {"calculation": h}), ("Barrier", 1.9, 0.0, {"calculation": h})] + \
+           [(g[0], 0.0, g[2], g[3]) for g in gem_line(0, 2, 1.0)]
+    hit = opt(OBSTACLE, ("big", h))
+    return [(4, objs, [hit, opt(GEMS), hit])]
+
+
+def s_wall(rng, c, arg):
+    """A wall across the road: it costs everyone its bigger size; grow before it."""
+    w = arg or str(c["hit"])
+    objs = [("Barrier", x, 0.0, {"calculation": w}) for x in (-2.05, 0.0, 2.05)]
+    return [(4, objs, [opt(OBSTACLE, ("big", w))])]
+
+
+def s_bombs(rng, c, arg):
+    x = rng.choice([-1.5, 0.0, 1.5])
+    h = str(c["hit"])
+    objs = [("Bomb", b, 0.0, {"calculation": h}) for b in (-1.5, 0.0, 1.5) if b != x] + \
+           [(g[0], x, g[2], g[3]) for g in gem_line(0, 3)]
+    hit = opt(OBSTACLE, ("W", h), ("T", h))
+    return [(6, objs, [hit, hit, opt(GEMS)])]
+
+
+def s_cutter(rng, c, arg):
+    """A cutter in one lane, a girth bonus in the other."""
+    side = rng.choice([-1.5, 1.5])
+    b = f"+{rng.choice(c['bonus'])}"
+    objs = [("Cutter", side, 0.0, {"calculation": str(c["cut"])}), ("WeightGate", -side, 0.0, {"calculation": b})]
+    return [(4, objs, [opt(OBSTACLE, ("T", str(c["cut"]))), opt(BONUS, ("W", b))])]
+
+
+def s_kicker(rng, c, arg):
+    """Kickers in both lanes: hop the bombs behind them, catch the gems in the air."""
+    h = str(c["hit"])
+    objs = [("Kicker", -1.5, 0.0, {}), ("Kicker", 1.5, 0.0, {})]
+    objs += [("Bomb", x, 5.0, {"calculation": h}) for x in (-1.5, 0.0, 1.5)]
+    objs += [("Gem", rng.choice([-1.5, 1.5]), 3.0 + 2.2 * i, {}, 2.0) for i in range(3)]
+    return [(12, objs, [opt(NOTHING)])]
+
+
+def s_patrol(rng, c, arg):
+    """A bomb (later a barrier) sweeping across the road."""
+    thing = arg or "Bomb"
+    h = str(c["hit"])
+    time = round(max(0.8, 1.6 - tier_of(c) * 0.8), 2)
+    objs = [("Patrol", thing, time, {"calculation": h})] + \
+           [(g[0], rng.choice([-2.0, 2.0]), 3.0 + g[2], g[3]) for g in gem_line(0, 2)]
+    hit = opt(OBSTACLE, ("W", h), ("T", h)) if thing == "Bomb" else opt(OBSTACLE, ("big", h))
+    return [(6, objs, [hit, opt(NOTHING), opt(NOTHING)])]
+
+
+def s_spin(rng, c, arg):
+    """A turning pair of bombs in the middle, gems at the edges."""
+    h = str(c["hit"])
+    time = round(max(2.5, 5.0 - tier_of(c) * 2.5), 2)
+    objs = [("Spin", time, [("Bomb", -0.7, 0.0, {"calculation": h}), ("Bomb", 0.7, 0.0, {"calculation": h})])]
+    objs += [("Gem", rng.choice([-2.0, 2.0]), 2.0 + 2 * i, {}) for i in range(2)]
+    hit = opt(OBSTACLE, ("W", h), ("T", h))
+    return [(5, objs, [hit, opt(GEMS), opt(NOTHING)])]
+
+
+def s_combo(rng, c, arg):
+    """Moving hazards together: a sweeping bomb behind a barrier in one lane."""
+    return s_barrier(rng, c, None) + [(d + 2, o, p) for d, o, p in s_patrol(rng, c, None)]
+
+
+SECTIONS = {
+    "lead": s_lead, "gems": s_gems, "soft": s_soft, "pair": s_pair, "halve": s_halve, "both": s_both,
+    "times": s_times, "scaler": s_scaler, "barrier": s_barrier, "gap": s_gap, "wall": s_wall, "bombs": s_bombs,
+    "cutter": s_cutter, "kicker": s_kicker, "patrol": s_patrol, "spin": s_spin, "combo": s_combo,
+}
+
+
+# [SECTION] The table
+
+def read_table(path=TABLE):
+    levels = {}
+    for line in open(path):
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        n, theme, hills, *sections = line.split()
+        levels[int(n)] = {"n": int(n), "theme": theme, "hills": 0 if hills == "-" else int(hills),
+                          "sections": sections}
+    return levels
+
+
+def rows_of(level):
+    """The level's rows in driving order: [(z, depth, section, objects, options)] and its length."""
+    n = level["n"]
+    c = costs(n)
+    rng = random.Random(n * 7919)
+    rows = []
+    z = START
+    for sec in level["sections"]:
+        name, _, arg = sec.partition(":")
+        for depth, objs, options in SECTIONS[name](rng, c, arg or None):
+            rows.append((round(z, 2), depth, name, objs, options))
+            z += depth + c["gap"]
+    return rows, round(z - c["gap"] + FINISH_RUN, 2)
+
+
+# [SECTION] Playing on paper
+
+def apply(size, calc):
+    """The body's arithmetic on a size in hundredths: "(value)calc", rounded to whole, ties to even."""
+    op, v = calc[0], Fraction(calc[1:])
+    r = {"+": size + v, "-": size - v, "*": size * v, "/": size / v}[op]
+    return round(r)
+
+
+def effect(state, effects):
+    t, w = state
+    for what, calc in effects:
+        if what == "big":
+            what = "W" if w > t else "T"
+        if what == "T":
+            t = apply(t, calc)
+        else:
+            w = apply(w, calc)
+    return t, w
+
+
+def dead(state):
+    return state[0] <= 10 or state[1] <= 0
+
+
+def margin(state):
+    return min(state[0] - 10, state[1])
+
+
+HEED = 0.6
+
+
+def play(rows, who, rng=None):
+    """(won, sizes, row index of death or None) for 'best', 'worst' or 'random'."""
+    state = (20, 20)
+    for i, (_, _, _, _, options) in enumerate(rows):
+        # the random player takes a side of each gate pair at random and heeds the other track
+        # objects now and then (AutoplayBot's random mode)
+        careless = who == "random" and (all(abs(v) == 1 for v, _ in options) or rng.random() > HEED)
+        if careless:
+            choice = rng.choice(options)
+        else:
+            sign = -1 if who == "worst" else 1
+            top = max(sign * v for v, _ in options)
+            tied = [o for o in options if sign * o[0] == top]
+            # of the options a player likes alike, the built-in one may take any: the best is
+            # taken to take the one that leaves it worst off, the worst the one that leaves it best off
+            choice = min(tied, key=lambda o: sign * margin(effect(state, o[1])))
+        state = effect(state, choice[1])
+        if dead(state):
+            return False, state, i
+    return True, state, None
+
+
+def simulate(level, runs=400):
+    rows, length = rows_of(level)
+    best = play(rows, "best")
+    worst = play(rows, "worst")
+    rng = random.Random(level["n"])
+    games = [play(rows, "random", rng) for _ in range(runs)]
+    wins = sum(g[0] for g in games)
+    early = sum(1 for g in games if not g[0] and g[2] <= 1)
+    return {"best": best, "worst": worst, "random": wins / runs, "rows": len(rows), "length": length,
+            "early": early / max(1, runs - wins)}
+
+
+# [SECTION] Building a template
 
 def prefab(kind, name, x, dz=0.0, y=0.0, fields=None):
     o = {"prefab": "Prefabs/" + kind, "name": name, "position": [x, y, dz]}
@@ -45,274 +352,120 @@ def prefab(kind, name, x, dz=0.0, y=0.0, fields=None):
     return o
 
 
-def gate(kind, name, x, calc, dz=0.0):
-    return prefab("TallGate" if kind == "T" else "WeightGate", name, x, dz, fields={"calculation": calc})
+def objects(objs):
+    out = []
+    counts = {}
+
+    def name(kind):
+        counts[kind] = counts.get(kind, 0) + 1
+        return f"{kind}{counts[kind] - 1}"
+
+    for o in objs:
+        kind = o[0]
+        if kind == "Patrol":
+            _, thing, time, fields = o
+            # the sweep leaves the road's edges free: it is dodged by the lane or by the moment
+            reach = 0.7 if thing == "Bomb" else 0.5
+            child = prefab(thing, thing, -reach, fields=fields)
+            comp = {"type": "Patrol", "start": [-reach, 0, 0], "end": [reach, 0, 0], "time": time, "sleep": 0.3,
+                    "move": thing}
+            out.append({"name": name("Patrol"), "components": [comp], "children": [child]})
+        elif kind == "Spin":
+            _, time, kids = o
+            out.append({"name": name("Spin"), "components": [{"type": "Spin", "end": [0, 360, 0], "time": time,
+                                                              "move": "."}],
+                        "children": [prefab(k, f"{k}{i}", x, dz, fields=f) for i, (k, x, dz, f) in enumerate(kids)]})
+        else:
+            x, dz, fields = o[1], o[2], o[3]
+            y = o[4] if len(o) > 4 else 0.0
+            out.append(prefab(kind, name(kind), x, dz, y, fields))
+    return out
 
 
-def gems(x, n, dz=0.0, y=0.0, step=2.0, prefix="Gem"):
-    return [prefab("Gem", f"{prefix}{i}", x, dz + i * step, y) for i in range(n)]
+def hill_points(length, h):
+    """A rise and fall inside one segment: a flat run-in, a ramp of 8 to 12 units up, a flat top of
+    at least 6 units, the ramp down, a flat run-out; the ramps 8 to 12 degrees."""
+    a = 4.0
+    r = max(8.0, min(12.0, round(h / 0.2, 1), (length - 2 * a - 6.0) / 2))
+    h = round(min(h, 0.21 * r), 1)
+    return [[0, 0, 0], [0, 0, a], [0, h, a + r], [0, h, length - a - r], [0, 0, length - a], [0, 0, length]]
 
 
-def group(name, at, children, components=None):
-    comps = [{"type": "GroupElement", "position": at}]
-    return {"name": name, "components": comps + (components or []), "children": children}
-
-
-def patrol(name, thing, x0, x1, time, sleep=0.3, delay=0.0, calc=None):
-    child = prefab(thing, thing, x0, fields={"calculation": calc} if calc else None)
-    comp = {"type": "Patrol", "start": [x0, 0, 0], "end": [x1, 0, 0], "time": time, "sleep": sleep, "move": thing}
-    if delay:
-        comp["delay"] = delay
-    return {"name": name, "components": [comp], "children": [child]}
-
-
-def spin(name, children, time):
-    return {"name": name, "components": [{"type": "Spin", "end": [0, 360, 0], "time": time, "move": "."}],
-            "children": children}
-
-
-# [SECTION] Beats: a few units of road with one idea each. Each returns (length, children).
-
-def b_gems(rng, d, x=None, n=4):
-    x = rng.choice([-1.5, 0, 1.5]) if x is None else x
-    return n * 2, gems(x, n)
-
-
-def b_bonus(rng, d, kind=None, x=None, lead=False):
-    """A bonus gate with gems beside it, or (lead) a line of gems steering into it."""
-    kind = kind or rng.choice("TW")
-    x = rng.choice([-1.5, 1.5]) if x is None else x
-    if lead:
-        return 9, [*gems(x, 3, 0), gate(kind, "Bonus", x, rng.choice(d["bonus"]), 7)]
-    return 4, [gate(kind, "Bonus", x, rng.choice(d["bonus"])), *gems(-x, 3, -2)]
-
-
-def b_choice(rng, d, kind=None, penalty=None, bonus=None):
-    kind = kind or rng.choice("TW")
-    side = rng.choice([-1.5, 1.5])
-    return 3, [gate(kind, "Bonus", side, bonus or rng.choice(d["bonus"])),
-               gate(kind, "Penalty", -side, penalty or rng.choice(d["penalty"][kind]))]
-
-
-def b_both(rng, d):
-    """Height or girth: two bonuses, the runner picks which grows."""
-    side = rng.choice([-1.5, 1.5])
-    return 3, [gate("T", "Tall", side, rng.choice(d["bonus"])), gate("W", "Weight", -side, rng.choice(d["bonus"]))]
-
-
-def b_greedy(rng, d):
-    """A big multiplier beside an add: both blue, one is worth more."""
-    side = rng.choice([-1.5, 1.5])
-    kind = rng.choice("TW")
-    return 3, [gate(kind, "Times", side, rng.choice(["*2", "*1.5"])), gate(kind, "Plus", -side, "+10")]
-
-
-def b_scaler(rng, d):
-    side = rng.choice([-1.5, 1.5])
-    return 4, [prefab("Scaler", "Scaler", side, fields={"calculationTall": "+10", "calculationWeight": "+10"}),
-               *gems(-side, 2)]
-
-
-def b_barrier(rng, d):
-    """One barrier in a lane, gems beside it."""
-    x = rng.choice([-1.5, 0, 1.5])
-    free = -1.5 if x >= 0 else 1.5
-    return 4, [prefab("Barrier", "Barrier", x, fields={"calculation": d["hit"]}), *gems(free, 2)]
-
-
-def b_gap(rng, d):
-    """Two barriers with a gap in the middle: steer through."""
-    return 4, [prefab("Barrier", "BarrierL", -1.6, fields={"calculation": d["hit"]}),
-               prefab("Barrier", "BarrierR", 1.6, fields={"calculation": d["hit"]}), *gems(0, 2, 1)]
-
-
-def b_wall(rng, d):
-    """A wall across the road: it costs everyone; grow before it."""
-    return 4, [prefab("Barrier", f"Barrier{i}", x, fields={"calculation": d["wall"]})
-               for i, x in enumerate([-2.05, 0, 2.05])]
-
-
-def b_bombs(rng, d):
-    x = rng.choice([-1.5, 0, 1.5])
-    kids = [prefab("Bomb", f"Bomb{i}", b, fields={"calculation": d["hit"]})
-            for i, b in enumerate(v for v in (-1.5, 0, 1.5) if v != x)]
-    return 6, kids + gems(x, 3)
-
-
-def b_cutter(rng, d):
-    side = rng.choice([-1.5, 1.5])
-    return 4, [prefab("Cutter", "Cutter", side, fields={"calculation": d["cut"]}),
-               gate("W", "Bonus", -side, rng.choice(d["bonus"]))]
-
-
-def b_kicker(rng, d):
-    """Kickers in both lanes: hop the bombs behind them, catch the gems in the air."""
-    kids = [prefab("Kicker", "KickerL", -1.5), prefab("Kicker", "KickerR", 1.5)]
-    kids += [prefab("Bomb", f"Bomb{i}", x, 5, fields={"calculation": d["hit"]}) for i, x in enumerate([-1.5, 0, 1.5])]
-    kids += gems(rng.choice([-1.5, 1.5]), 3, 3, 2.2, 2, "AirGem")
-    return 12, kids
-
-
-def b_patrol(rng, d):
-    thing = rng.choice(["Bomb", "Barrier"]) if d["level"] > 14 else "Bomb"
-    time = max(0.8, 1.6 - d["level"] * 0.025)
-    return 4, [patrol("Patrol", thing, -2, 2, round(time, 2), calc=d["hit"]), *gems(rng.choice([-1.5, 1.5]), 2, 3)]
-
-
-def b_spin(rng, d):
-    """A turning pair of bombs in the middle, gems at the edges."""
-    ring = spin("Ring", [prefab("Bomb", "BombA", -1.2, fields={"calculation": d["hit"]}),
-                         prefab("Bomb", "BombB", 1.2, fields={"calculation": d["hit"]})],
-                round(max(2.5, 5 - d["level"] * 0.08), 2))
-    return 5, [ring, *gems(rng.choice([-2, 2]), 2, 2)]
-
-
-def b_spin_gems(rng, d):
-    ring = spin("Ring", [prefab("Gem", "GemA", -1.6), prefab("Gem", "GemB", 1.6)], 4)
-    return 3, [ring]
-
-
-BEATS = {
-    "gems": b_gems, "bonus": b_bonus, "choice": b_choice, "both": b_both, "greedy": b_greedy,
-    "scaler": b_scaler, "barrier": b_barrier, "gap": b_gap, "wall": b_wall, "bombs": b_bombs,
-    "cutter": b_cutter, "kicker": b_kicker, "patrol": b_patrol, "spin": b_spin, "spingems": b_spin_gems,
-}
-
-# [SECTION] Roads
-
-
-def segment(name, length, hill, walls):
-    if hill:
-        h, a = hill
-        r = 10.0  # ramp length
-        pts = [[0, 0, 0], [0, 0, a], [0, h, a + r], [0, h, length - a - r], [0, 0, length - a], [0, 0, length]]
-    else:
-        pts = [[0, 0, 0], [0, 0, length]]
+def segment(name, z, length, hill, walls, first):
+    pts = hill_points(length, hill) if hill else [[0, 0, 0], [0, 0, length]]
     road = {"type": "SolidRoad", "points": pts, "thickness": 2}
     if hill:
         road["smooth"] = 0.45
-    return {"name": name, "position": [0, 0, 0], "components": [
-        road, {"type": "MeshFilter"},
-        {"type": "MeshRenderer", "materials": [{"color": "#ffffff", "procedural": "lanes"}, {"color": walls}]},
-        {"type": "MeshCollider"}], "children": []}
+    seg = {"name": name, "position": [0, 0, z]}
+    if not first:
+        seg["rotation"] = [0, 0, 0]
+    seg["components"] = [road, {"type": "MeshFilter"},
+                         {"type": "MeshRenderer", "materials": [{"color": "#ffffff", "procedural": "lanes"},
+                                                                {"color": walls}]},
+                         {"type": "MeshCollider"}]
+    seg["children"] = []
+    return seg
 
 
-# [SECTION] Levels
+def kinds_in(rows):
+    """The kinds of track object a level brings, as HINTS names them."""
+    found = set()
+    for _, _, name, objs, _ in rows:
+        for o in objs:
+            if o[0] == "Patrol":
+                found.add("Patrol")
+            elif o[0] == "Spin":
+                found.add("Spin")
+            else:
+                found.add(o[0])
+                calc = o[3].get("calculation", "") if len(o) > 3 and isinstance(o[3], dict) else ""
+                if calc.startswith("*"):
+                    found.add("Times")
+                if calc.startswith("/"):
+                    found.add("Divide")
+        if name == "wall":
+            found.add("Wall")
+    return found
 
 
-def difficulty(n):
-    """What the objects of level n carry."""
-    return {
-        "level": n,
-        "bonus": ["+10", "+20", "+20", "+30"] + (["*2"] if n >= 8 else []),
-        "penalty": {"T": ["-15", "-20"] + (["/2"] if n >= 8 else []) + (["-30"] if n >= 16 else []),
-                    "W": ["-20", "-25"] + (["/2"] if n >= 8 else []) + (["-30"] if n >= 16 else [])},
-        "hit": "-10" if n < 16 else "-15",
-        "wall": "-10" if n < 20 else "-15",
-        "cut": "-20" if n < 15 else "-30",
-    }
+def build(level, hint):
+    n = level["n"]
+    theme, fog, sky, walls = THEMES[level["theme"]]
+    rows, total = rows_of(level)
+    rng = random.Random(n * 104729)
 
-
-# The first levels teach one thing each; then the pool grows.
-INTRO = {2: "choice", 3: "scaler", 4: "gap", 5: "bombs", 6: "cutter", 7: "kicker", 8: "greedy", 9: "patrol",
-         10: "spin", 12: "wall"}
-UNLOCK = [(2, "choice"), (2, "gems"), (3, "scaler"), (3, "both"), (4, "gap"), (4, "barrier"), (5, "bombs"),
-          (6, "cutter"), (7, "kicker"), (8, "greedy"), (9, "patrol"), (10, "spin"), (10, "spingems"), (12, "wall")]
-
-
-def length_of(n):
-    """The road grows from 90 units (18 s of running) to about 300."""
-    return 90.0 + (n - 1) * 7.2
-
-
-def gap_of(n):
-    return max(6.0, 10.0 - n * 0.13)
-
-
-def plan(n, rng, d):
-    """The beats of level n in driving order, as many as fit its length."""
-    if n == 1:
-        return [("gems", 0, 4), ("bonus", "T", -1.5, True), ("bonus", "W", 1.5, True), ("gems", 0, 3),
-                ("bonus", "T", 1.5, True), ("bonus", "W", -1.5, True)]
-    pool = [name for at, name in UNLOCK if at <= n]
-    # The worst player ends on the first choice: a fresh runner dies of -15 height or -20 girth.
-    head = [("choice", "T", "-15") if n % 2 == 0 else ("choice", "W", "-20")]
-    head += ["both"] if n < 6 else ["both", "scaler"]
-    if n in INTRO:
-        head += ["bonus", INTRO[n], "gems", INTRO[n]]
-    tail = ["both", "gems", "greedy" if n >= 8 else "bonus"]
-    room = length_of(n) - 12.0 - 8.0
-    used = sum(BEAT_LENGTH[b if isinstance(b, str) else b[0]] + gap_of(n) for b in head + tail)
-    middle = []
-    while True:
-        pick = rng.choice(pool)
-        if pick == "wall" and middle.count("wall") >= 1 + n // 15:
-            continue
-        add = [pick] + (["bonus"] if pick in ("wall", "cutter", "patrol", "spin") and rng.random() < 0.6 else [])
-        more = sum(BEAT_LENGTH[b] + gap_of(n) for b in add)
-        if used + more > room:
-            break
-        middle += add
-        used += more
-    return head + middle + tail
-
-
-BEAT_LENGTH = {"gems": 8, "bonus": 9, "choice": 3, "both": 3, "greedy": 3, "scaler": 4, "barrier": 4, "gap": 4,
-               "wall": 4, "bombs": 6, "cutter": 4, "kicker": 12, "patrol": 4, "spin": 5, "spingems": 3}
-
-
-def build(n):
-    rng = random.Random(n * 7919)
-    theme = (n - 1) % len(THEMES)
-    tname, fog, sky, walls = THEMES[theme]
-    d = difficulty(n)
-
-    beats = []
-    for b in plan(n, rng, d):
-        name, args = (b, ()) if isinstance(b, str) else (b[0], b[1:])
-        length, kids = BEATS[name](rng, d, *args)
-        beats.append((name, length, kids))
-
-    # Lay the beats out with room between them; the gaps shrink as the levels go on.
-    gap = gap_of(n)
-    start = 12.0
-    at = start
-    placed = []
-    for name, length, kids in beats:
-        placed.append((at, name, kids))
-        at += length + gap
-    total = max(at - gap + 8.0, length_of(n))
-
-    # Segments of 24 to 40 units; hills from level 6 on, more of them later.
-    segs = []
+    # Segments of 24 to 40 units; the hills go on the longer ones, away from the first.
+    lengths = []
     left = total
-    i = 0
     while left > 0.01:
-        length = min(left, rng.choice([24, 30, 36, 40]))
-        if left - length < 16:
-            length = left
-        hill = None
-        if HILLS and n >= 6 and length >= 36 and i > 0 and rng.random() < min(0.75, 0.2 + n * 0.02):
-            hill = (round(rng.uniform(1.0, min(3.0, 1.0 + n * 0.06)), 1), round(rng.uniform(3, 5), 1))
-        segs.append(segment(f"Segment{i}", round(length, 2), hill, walls))
-        left -= length
-        i += 1
-
-    # Each beat goes into the segment it starts in, as a group at its distance there.
-    starts = []
-    z = 0.0
-    for s in segs:
+        length = min(left, rng.choice([30, 36, 40]))
+        if left - length < 24:
+            length = left if left <= 40 else left / 2
+        lengths.append(round(length, 2))
+        left = round(left - length, 2)
+    hilly = [i for i, l in enumerate(lengths) if i > 0 and l >= 30]
+    rng.shuffle(hilly)
+    hills = set(hilly[:level["hills"]]) if HILLS else set()
+    segs, starts, z = [], [], 0.0
+    for i, length in enumerate(lengths):
+        h = round(rng.uniform(1.2, 1.8 + tier(n) * 0.6), 1) if i in hills else None
+        segs.append(segment(f"Segment{i}", round(z, 2), length, h, walls, i == 0))
         starts.append(z)
-        z += s["components"][0]["points"][-1][2]
-    for k, (at, name, kids) in enumerate(placed):
+        z += length
+
+    for k, (at, _, name, objs, _) in enumerate(rows):
         j = max(i for i, s0 in enumerate(starts) if s0 <= at)
-        segs[j]["children"].append(group(f"{name.capitalize()}{k}", round(at - starts[j], 2), kids))
+        segs[j]["children"].append({"name": f"{name.capitalize()}{k}",
+                                    "components": [{"type": "GroupElement", "position": round(at - starts[j], 2)}],
+                                    "children": objects(objs)})
 
     road_children = segs + [{"prefab": "Prefabs/Scenery/Block", "name": f"Scenery{b}", "position": [0, 0, b * BLOCK]}
                             for b in range(int((total + RUNWAY) // BLOCK) + 1)]
     info = {"type": "LevelInfo", "canLose": n != 1}
     if n == 1:
         info["note"] = "the first level teaches holding and steering: bonus gates and gems only, nothing to lose"
+    if hint:
+        info["hint"] = hint
     return {
         "name": f"Level{n:02d}",
         "components": [info],
@@ -327,6 +480,21 @@ def build(n):
     }
 
 
+def hints(levels):
+    """Level number -> the hint of the kinds it brings first (the first kind of HINTS it brings)."""
+    seen, out = set(), {}
+    for n in sorted(levels):
+        rows, _ = rows_of(levels[n])
+        new = [(k, text) for k, text in HINTS if k in kinds_in(rows) and k not in seen]
+        seen |= kinds_in(rows)
+        if new and n > 1:
+            out[n] = new[0][1]
+            if len(new) > 1:
+                print(f"level {n}: brings {', '.join(k for k, _ in new)}; only the first gets its hint",
+                      file=sys.stderr)
+    return out
+
+
 # [SECTION] Writing: one line per track object, so a level reads and diffs well.
 
 def dump(o, indent=0):
@@ -339,26 +507,125 @@ def dump(o, indent=0):
     return pad + json.dumps(o)
 
 
+def write_gameplay_list(numbers):
+    path = os.path.join(ASSETS, "Scenes", "Gameplay.json")
+    scene = json.load(open(path))
+    for o in scene["objects"]:
+        for c in o.get("components", []):
+            if c.get("type") == "Gameplay":
+                c["levels"] = [f"Levels/Level{n:02d}" for n in numbers]
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
+def penalty_gates(level):
+    rows, length = rows_of(level)
+    red = sum(1 for _, _, _, objs, _ in rows for o in objs
+              if o[0] in ("TallGate", "WeightGate") and any(ch in o[3]["calculation"] for ch in "-/"))
+    return red, length
+
+
+# [SECTION] First draft of the table (levelgen.py draft --force): the table is edited from there
+
+THEME_ORDER = ["BlueCity", "PurpleCity", "Abstract", "ConeAbstract", "Water"]
+# The level that brings each section first, twice over, with the bonus before it.
+INTRO = {3: "scaler", 5: "barrier", 7: "bombs", 9: "cutter", 11: "kicker", 13: "times", 16: "patrol",
+         19: "halve", 22: "spin", 25: "wall", 28: "gap", 31: "combo"}
+
+
+def draft_sections(n, rng):
+    if n == 1:
+        return ["lead:T", "gems", "lead:W", "gems", "lead:T", "both", "lead:W"]
+    c = costs(n)
+    length = 100 + 2.2 * (n - 1)
+    pool = [s for at, s in sorted(INTRO.items()) if at <= n] + ["gems", "both"]
+    choices = 0.25 + 0.35 * tier(n)  # share of the rows that are bonus-or-penalty pairs
+    head = ["both", "soft:T" if n <= 30 else "soft"]
+    if n in INTRO:
+        head += [INTRO[n], "gems", INTRO[n]]
+    tail = (["times"] if n >= 13 else ["both"]) + (["wall"] if n >= 25 else ["gems"])
+    depth = {"gems": 8, "kicker": 12, "bombs": 6, "patrol": 6, "spin": 5, "combo": 12}
+
+    def room(secs):
+        return sum(depth.get(s, 4) + c["gap"] for s in secs)
+
+    middle = []
+    while START + room(head + middle + tail) + FINISH_RUN < length:
+        r = rng.random()
+        if r < choices:
+            pick = "halve" if n >= 19 and rng.random() < 0.2 + 0.3 * tier(n) else ("soft:T" if n <= 12 else "pair")
+        else:
+            pick = rng.choice(pool)
+        if pick == "wall" and (head + middle).count("wall") >= 1 + n // 40:
+            continue
+        middle.append(pick)
+    return head + middle + tail
+
+
+def draft(path=TABLE):
+    rng = random.Random(2027)
+    lines = ["# The levels, one a line: number, theme, hills (how many segments rise and fall), sections in",
+             "# driving order. A section is one idea a few units long (levelgen.py: s_<name>); name:T / name:W",
+             "# picks height or girth. Costs grow with the level number (levelgen.py: costs).",
+             "#", "# n  theme         hills  sections"]
+    for n in range(1, 101):
+        hills = 0 if n < 4 else (rng.choice([0, 1, 2]) if n < 20 else rng.choice([1, 1, 2, 2, 3]))
+        secs = draft_sections(n, rng)
+        # the worst player must lose every level but the first: one more wrong gate until it does
+        while n > 1 and play(rows_of({"n": n, "sections": secs})[0], "worst")[0]:
+            secs.insert(len(secs) // 2, "soft:T" if n <= 30 else "pair")
+        lines.append(f"{n:<4d} {THEME_ORDER[(n - 1) % 5]:<13s} {hills if hills else '-':<6} {' '.join(secs)}")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--force", action="store_true", help="overwrite existing level files")
+    ap.add_argument("what", choices=["build", "sim", "stats", "draft"])
+    ap.add_argument("--force", action="store_true", help="draft: overwrite the table")
     ap.add_argument("--only", help="comma-separated level numbers")
-    ap.add_argument("--count", type=int, default=30)
     args = ap.parse_args()
-    only = {int(x) for x in args.only.split(",")} if args.only else None
-    os.makedirs(os.path.join(ASSETS, "Levels"), exist_ok=True)
-    written = 0
-    for n in range(1, args.count + 1):
-        if only and n not in only:
-            continue
-        path = os.path.join(ASSETS, "Levels", f"Level{n:02d}.json")
-        if os.path.exists(path) and not args.force:
-            print(f"{path}: exists, kept (--force to overwrite)")
-            continue
-        with open(path, "w") as f:
-            f.write(dump(build(n)) + "\n")
-        written += 1
-    print(f"wrote {written} level file(s); now run roadtool chain on each and roadtool check")
+    if args.what == "draft":
+        if os.path.exists(TABLE) and not args.force:
+            print(f"{TABLE}: exists, kept (--force to overwrite)")
+            return 1
+        draft()
+        return 0
+    levels = read_table()
+    only = sorted({int(x) for x in args.only.split(",")}) if args.only else sorted(levels)
+    if args.what == "build":
+        tips = hints(levels)
+        for n in only:
+            with open(os.path.join(ASSETS, "Levels", f"Level{n:02d}.json"), "w") as f:
+                f.write(dump(build(levels[n], tips.get(n))) + "\n")
+        write_gameplay_list(sorted(levels))
+        print(f"wrote {len(only)} level file(s) and the gameplay scene's list; now roadtool check")
+    elif args.what == "sim":
+        print("level  len rows  best: won  T    W  | worst: won row | random: wins, losses at the first pair")
+        bad = 0
+        for n in only:
+            s = simulate(levels[n])
+            b, w = s["best"], s["worst"]
+            ok = b[0] and margin(b[1]) >= 15 and (not w[0] or n == 1) and w[2] != 0
+            bad += not ok
+            print(f"{n:5d} {s['length']:5.0f} {s['rows']:3d}   {str(b[0]):5s} {b[1][0]:4d} {b[1][1]:4d} | "
+                  f"{str(w[0]):5s} {'-' if w[2] is None else w[2]:>3} | {s['random']:.2f} {s['early']:.2f}"
+                  f"{'' if ok else '  <-- off balance'}")
+        for lo, hi in ((1, 10), (91, 100)):
+            rs = [simulate(levels[n])["random"] for n in range(lo, hi + 1) if n in levels]
+            if rs:
+                print(f"random player, levels {lo}-{hi}: {sum(rs) / len(rs):.2f} of the levels won")
+        return 1 if bad else 0
+    else:
+        ns = sorted(levels)
+        first, last = ns[:30], ns[-30:]
+        for name, group in (("first 30", first), ("last 30", last)):
+            red = sum(penalty_gates(levels[n])[0] for n in group)
+            length = sum(penalty_gates(levels[n])[1] for n in group)
+            print(f"{name}: {red} penalty gates over {length:.0f} units = {100 * red / length:.2f} per 100 units")
+        print(f"hills: {sum(1 for n in ns if levels[n]['hills'] > 0)} of {len(ns)} levels")
+    return 0
 
 
 if __name__ == "__main__":
