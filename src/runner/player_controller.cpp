@@ -30,6 +30,8 @@ constexpr float kTouchDepth = 5.5f;  // the drag is read on a plane this far in 
 constexpr float kDragScale = 2.2f;
 constexpr float kTurnSmoothTime = 0.3f;
 constexpr float kRadToDeg = 57.29578f;
+// How far below a jumping runner the ground is looked for (the default jump peaks near 41 units).
+constexpr float kGroundProbe = 100.0f;
 
 }  // namespace
 
@@ -120,7 +122,17 @@ void PlayerController::DoControl() {
     zPosition = z;
 
     // 5-6. Move toward the goal; on the ground the gravity vector presses the capsule down whole.
-    target = {xPosition, yPosition, z};
+    // Heights count from the ground, so a hill is run and jumped as a level road at 0 is: on the
+    // ground from where the runner stands (whatever its height, the push is down), in a jump from
+    // the ground below where this frame's step ends (over a slope the parabola climbs or falls
+    // with it and lands on it as it ends).
+    float base = t->Position().y;
+    if (jumping) {
+        const float ground = GroundBelow();
+        base = ground + (ground - lastGround_);
+        lastGround_ = ground;
+    }
+    target = {xPosition, base + yPosition, z};
     direction = target - t->Position();
     const glm::vec3 displacement =
         jumping ? direction + glm::vec3(0.0f, yPosition, 0.0f) : direction + engine::Physics::Gravity();
@@ -154,9 +166,17 @@ void PlayerController::DoControl() {
     yPosition = jumpVelocity * jumpTime - 0.5f * jumpGravity * jumpTime * jumpTime;
 }
 
+float PlayerController::GroundBelow() {
+    engine::CharacterController* c = character.Get();
+    if (!c) return lastGround_;
+    const float d = c->CastDistance(-engine::kUp, kGroundProbe);
+    return d < kGroundProbe ? transform()->Position().y - d : lastGround_;
+}
+
 void PlayerController::Jump() {
     if (jumping) return;
     startJumpEvent.Invoke();
+    lastGround_ = transform()->Position().y;
     jumping = true;
     jumpTime = 0.0f;
     jumpTotalTime = 2.0f * jumpVelocity / jumpGravity;

@@ -67,5 +67,9 @@ class PlayerController : public engine::Behaviour {
     void Jump();
 
   private:
+    // The ground below the runner, world height; the last one found when nothing is below.
+    float GroundBelow();
+
     float startZ_ = 0.0f;
+    float lastGround_ = 0.0f;  // the ground below at the last jumping frame (take-off height at first)
 };

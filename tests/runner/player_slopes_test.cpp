@@ -203,4 +203,71 @@ TEST_F(PlayerSlopesTest, OverHillsOfSeveralSegments) {
     EXPECT_NEAR(frames.back().at.y, 0.0f, kMaxClearance);
 }
 
+struct JumpCase {
+    const char* name;
+    float degrees;  // negative: down
+    bool kicker;    // a kicker on the slope, else the jump key
+};
+
+class JumpSlopeTest : public PlayerSlopesTest, public ::testing::WithParamInterface<JumpCase> {};
+
+// A jump (the kit's: 1 s, 10 units forward) taken on a ramp lands on it: it rises clear of the
+// slope, never stalls against it nor drops onto it, and lands on the surface as the jump ends.
+TEST_P(JumpSlopeTest, TakesOffAndLandsOnTheSlope) {
+    const JumpCase c = GetParam();
+    const float rise = std::tan(glm::radians(c.degrees)) * 30.0f;
+    Road({{Ramp(12.0f, 30.0f, rise)}});
+    constexpr float kTakeOff = 19.0f;
+    if (c.kicker) {
+        auto* k = engine::GameObject::Create("Kicker");
+        k->SetActive(false);
+        k->transform()->SetPosition({0.0f, Surface(kTakeOff), kTakeOff});
+        auto* box = k->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {2.4f, 1.0f, 1.2f};
+        box->center = {0.0f, 0.5f, 0.0f};
+        k->AddComponent<Kicker>();
+        k->SetActive(true);
+    }
+    Runner(2.0f, 0.0f);
+    Press(kCentre);
+    std::vector<Frame> frames = Run(static_cast<int>((kTakeOff - 2.5f) / 5.0f * 60.0f));
+    if (!c.kicker) Key(engine::Key::Space);
+    const auto rest = Run(3 * 60);
+    frames.insert(frames.end(), rest.begin(), rest.end());
+    const size_t start = static_cast<size_t>(
+        std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.jumping; }) -
+        frames.begin());
+    ASSERT_LT(start, frames.size()) << "no jump";
+
+    size_t landed = 0;
+    float highest = 0.0f;
+    for (size_t i = start + 1; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        const Frame& before = frames[i - 1];
+        SCOPED_TRACE(::testing::Message() << "frame " << i << " at z " << f.at.z);
+        highest = std::max(highest, f.clearance);
+        const float v = (f.at.z - before.at.z) / kDt;
+        EXPECT_NEAR(v, before.jumping ? 10.0f : 5.0f, 0.5f);
+        EXPECT_LT(std::abs(f.at.y - before.at.y), 0.4f);  // no drop onto the slope
+        if (!landed && before.jumping && !f.jumping) landed = i;
+        if (landed) {
+            EXPECT_LE(f.clearance, kMaxClearance);
+        }
+        if (landed && i > landed) {
+            EXPECT_TRUE(f.grounded);
+        }
+    }
+    EXPECT_GT(landed, start + 50);  // about a second in the air
+    EXPECT_GT(highest, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, JumpSlopeTest,
+                         ::testing::Values(JumpCase{"flat", 0, false}, JumpCase{"up_15", 15, false},
+                                           JumpCase{"up_25", 25, false}, JumpCase{"down_15", -15, false},
+                                           JumpCase{"down_25", -25, false},
+                                           JumpCase{"kicker_up_20", 20, true},
+                                           JumpCase{"kicker_down_20", -20, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -52,6 +52,13 @@ CollisionFlags CharacterController::LastCollisionFlags() const {
     return sys ? sys->World().LastCollisionFlags(Id()) : CollisionFlags::None;
 }
 
+float CharacterController::CastDistance(const glm::vec3& direction, float maxDistance) {
+    PhysicsSystem* sys = PhysicsSystem::Current();
+    if (!sys || !IsActiveAndEnabled() || Id().IsNone()) return maxDistance;
+    SyncToWorld();
+    return sys->World().CastDistance(Id(), direction, maxDistance);
+}
+
 bool CharacterController::IsGrounded() const {
     return HasFlag(LastCollisionFlags(), CollisionFlags::Below);
 }

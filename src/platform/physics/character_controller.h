@@ -27,6 +27,10 @@ class CharacterController : public Collider {
     // What the last Move touched; Below counts as grounded (on any slope).
     CollisionFlags LastCollisionFlags() const;
     bool IsGrounded() const;
+    // How far the capsule could go along `direction` (unit length), up to maxDistance, before it
+    // touches what Move would stop at; maxDistance when nothing is in the way (or not in a world).
+    // Moves nothing.
+    float CastDistance(const glm::vec3& direction, float maxDistance);
 
   protected:
     std::optional<ColliderShape> Shape() const override;

@@ -145,6 +145,16 @@ CollisionFlags ClassifyContact(const glm::vec3& n) {
     return CollisionFlags::Sides;
 }
 
+float SweepFraction(const btCollisionWorld& world, const btCollisionObject& self, const btConvexShape& shape,
+                    const glm::vec3& center, const glm::vec3& displacement, const BlockFilter& blocks) {
+    const float len = glm::length(displacement);
+    if (len < kMinMove) return 1.0f;
+    const glm::vec3 target = center + displacement;
+    SweepCallback cb(ToBt(center), ToBt(target), &self, blocks, ToBt(displacement / len));
+    world.convexSweepTest(&shape, At(center), At(target), cb);
+    return cb.hasHit() ? cb.m_closestHitFraction : 1.0f;
+}
+
 SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const btConvexShape& shape,
                       const glm::vec3& center, const glm::vec3& displacement, const SlideSettings& settings,
                       const BlockFilter& blocks) {

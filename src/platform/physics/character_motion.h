@@ -49,6 +49,11 @@ SlideResult SlideMove(btCollisionWorld& world, btCollisionObject& self, const bt
                       const glm::vec3& center, const glm::vec3& displacement, const SlideSettings& settings,
                       const BlockFilter& blocks);
 
+// The fraction of `displacement` the capsule at `center` travels before it touches what blocks it
+// (1 when nothing does); a swept query, nothing moves.
+float SweepFraction(const btCollisionWorld& world, const btCollisionObject& self, const btConvexShape& shape,
+                    const glm::vec3& center, const glm::vec3& displacement, const BlockFilter& blocks);
+
 // Sides, Above or Below for a contact normal pointing from the obstacle towards the capsule.
 CollisionFlags ClassifyContact(const glm::vec3& normal);
 

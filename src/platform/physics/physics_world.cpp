@@ -135,6 +135,13 @@ struct PhysicsWorld::Impl {
     }
 
     bool LayersCollide(int a, int b) const { return ((layerMasks[static_cast<size_t>(a)] >> b) & 1u) != 0; }
+    // What stops a character of this layer.
+    BlockFilter BlocksCharacter(int layer) const {
+        return [this, layer](const btCollisionObject& o) {
+            const Slot& t = SlotOf(o);
+            return t.IsSolid() && LayersCollide(layer, t.layer);
+        };
+    }
 
     Slot* Get(ColliderId id) {
         if (id.index >= slots.size()) return nullptr;
@@ -785,12 +792,7 @@ void PhysicsWorld::SetAngularVelocity(ColliderId id, const glm::vec3& angularVel
 CollisionFlags PhysicsWorld::Move(ColliderId id, const glm::vec3& displacement) {
     Slot* s = impl_->Get(id);
     if (!s || s->kind != SlotKind::Character || !s->enabled) return CollisionFlags::None;
-    const Impl& impl = *impl_;
-    const int layer = s->layer;
-    BlockFilter blocks = [&impl, layer](const btCollisionObject& o) {
-        const Slot& t = impl.SlotOf(o);
-        return t.IsSolid() && impl.LayersCollide(layer, t.layer);
-    };
+    const BlockFilter blocks = impl_->BlocksCharacter(s->layer);
     SlideResult r = SlideMove(impl_->world, *s->object, *static_cast<const btConvexShape*>(s->btShape.get()),
                               s->position + s->scaled.offset, displacement, s->slide, blocks);
     s->position = r.center - s->scaled.offset;
@@ -798,6 +800,15 @@ CollisionFlags PhysicsWorld::Move(ColliderId id, const glm::vec3& displacement) 
     impl_->Place(*s);
     impl_->UpdateTriggers(id.index, &r.path);
     return r.flags;
+}
+
+float PhysicsWorld::CastDistance(ColliderId id, const glm::vec3& direction, float maxDistance) const {
+    Slot* s = impl_->Get(id);
+    if (!s || s->kind != SlotKind::Character || !s->enabled || maxDistance <= 0.0f) return maxDistance;
+    const float fraction = SweepFraction(
+        impl_->world, *s->object, *static_cast<const btConvexShape*>(s->btShape.get()),
+        s->position + s->scaled.offset, direction * maxDistance, impl_->BlocksCharacter(s->layer));
+    return fraction * maxDistance;
 }
 
 CollisionFlags PhysicsWorld::LastCollisionFlags(ColliderId id) const {

@@ -90,6 +90,9 @@ class PhysicsWorld {
     CollisionFlags Move(ColliderId id, const glm::vec3& displacement);
     CollisionFlags LastCollisionFlags(ColliderId id) const;
     bool IsGrounded(ColliderId id) const;  // the last Move touched something below
+    // How far the capsule could go along `direction` (a unit vector), up to maxDistance, before it
+    // touches what Move would stop at; maxDistance when nothing is in the way. Moves nothing.
+    float CastDistance(ColliderId id, const glm::vec3& direction, float maxDistance) const;
 
   private:
     struct Impl;
