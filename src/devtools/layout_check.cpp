@@ -6,14 +6,20 @@
 #include <cmath>
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/engine/find.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
+#include "platform/render/camera.h"
 #include "platform/render/font_texture.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
+#include "runner/calculation_gate.h"
+#include "runner/finish_line.h"
 
 std::string LayoutFinding::Line() const {
     return fmt::format("{} {}x{} {}: {}", screen, width, height, path, what);
@@ -201,6 +207,75 @@ void LayoutCheck::Interface(const std::string& screen, int w, int h, std::vector
             glm::vec2 o = Overlap(a.box, b.box);
             if (o.x <= 3.0f || o.y <= 3.0f) continue;
             add(g, fmt::format("{} covered by {} ({:.0f}x{:.0f} px)", kind, b.object->Path(), o.x, o.y));
+        }
+    }
+}
+
+namespace {
+// Where a piece of the level shows on screen (top-left origin); empty when behind the camera.
+bool OnScreen(const engine::Camera& cam, const engine::GameObject& g, int h, Box& out) {
+    out = {glm::vec2(1e30f), glm::vec2(-1e30f)};
+    bool any = false;
+    for (engine::MeshFilter* f : g.GetComponentsInChildren<engine::MeshFilter>()) {
+        if (!f->sharedMesh) continue;
+        const engine::Bounds& b = f->sharedMesh->bounds;
+        glm::mat4 m = f->transform()->LocalToWorldMatrix();
+        for (int k = 0; k < 8; ++k) {
+            glm::vec3 corner = b.center + b.extents * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            glm::vec3 p = cam.WorldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
+            if (p.z <= 0.0f) return false;
+            glm::vec2 q(p.x, static_cast<float>(h) - p.y);
+            out.min = glm::min(out.min, q);
+            out.max = glm::max(out.max, q);
+            any = true;
+        }
+    }
+    return any;
+}
+}  // namespace
+
+void LayoutCheck::RoadAhead(const std::string& screen, int w, int h, std::vector<LayoutFinding>& out) {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return;
+    std::vector<const engine::GameObject*> ahead;
+    for (CalculationGate* gate : engine::FindObjectsOfType<CalculationGate>())
+        ahead.push_back(gate->gameObject());
+    for (FinishLine* finish : engine::FindObjectsOfType<FinishLine>())
+        if (engine::GameObject* banner = finish->gameObject()->Find("Arch/Banner")) ahead.push_back(banner);
+    std::vector<engine::UiElement> elements;
+    engine::UiTree::Collect(w, h, elements);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    for (const engine::GameObject* g : ahead) {
+        Box target;
+        if (!OnScreen(*cam, *g, h, target)) continue;
+        // only what shows on screen, and stands tall enough to read
+        target.min = glm::max(target.min, glm::vec2(0.0f));
+        target.max = glm::min(target.max, glm::vec2(W, H));
+        glm::vec2 size = target.Size();
+        if (size.x <= 0.0f || size.y < kReadable * H) continue;
+        for (const engine::UiElement& e : elements) {
+            float alpha = e.alpha * e.graphic->DrawColor().a;
+            if (alpha < 0.3f) continue;
+            glm::mat3 toScreen = e.LocalToScreen();
+            Box box = Bounds(toScreen, e.layout.rect.Min(), e.layout.rect.Max());
+            if (auto* text = dynamic_cast<engine::Text*>(e.graphic)) {
+                if (text->text.empty()) continue;
+                const engine::TextRect& ink = text->LayoutFor(e.layout.rect.size).InkBounds();
+                glm::vec2 topLeft(e.layout.rect.Min().x, e.layout.rect.Max().y);
+                box = Bounds(toScreen, topLeft + glm::vec2(ink.min.x, -ink.max.y),
+                             topLeft + glm::vec2(ink.max.x, -ink.min.y));
+            }
+            glm::vec2 bs = box.Size();
+            if (bs.x >= 0.95f * W && bs.y >= 0.95f * H) continue;  // a screen over the level, not its HUD
+            glm::vec2 o = Overlap(box, target);
+            if (o.x * o.y < 0.1f * size.x * size.y) continue;
+            LayoutFinding f{screen, w, h, e.graphic->gameObject()->Path(),
+                            fmt::format("covers {:.0f}% of {} ahead", 100.0f * o.x * o.y / (size.x * size.y),
+                                        g->Path())};
+            bool dup = false;
+            for (const LayoutFinding& o2 : out)
+                dup |= o2.Line() == f.Line();
+            if (!dup) out.push_back(std::move(f));
         }
     }
 }

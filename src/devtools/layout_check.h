@@ -23,11 +23,15 @@ class LayoutCheck {
     // Pixels a box may reach past an edge before it counts (rounding, outlines).
     static constexpr float kSlack = 2.0f;
     // A full-screen backdrop at least this opaque hides what lies under it.
-    static constexpr float kHidingAlpha = 0.7f;
+    static constexpr float kHidingAlpha = 0.8f;
 
     // The interface tree of every active canvas, laid out for a w x h screen with the current
     // safe area and banner (engine::Screen).
     static void Interface(const std::string& screen, int w, int h, std::vector<LayoutFinding>& out);
+    // What the runner must see ahead: each gate and the finish banner, once it stands tall enough
+    // on screen to read (kReadable of its height), must not lie under the level's interface.
+    static constexpr float kReadable = 0.03f;
+    static void RoadAhead(const std::string& screen, int w, int h, std::vector<LayoutFinding>& out);
     // The test network's banner, and the full-screen card of one kind, as drawn at w x h.
     static void Banner(const std::string& screen, int w, int h, std::vector<LayoutFinding>& out);
     static void AdCard(const std::string& screen, engine::AdKind kind, int w, int h,

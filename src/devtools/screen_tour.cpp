@@ -34,6 +34,7 @@ constexpr int kGems = 999;
 constexpr int kLevel = 999;
 constexpr int kShopPages = 4;  // looked at as far as the shop has pages
 constexpr int kThumbHeight = 480;
+constexpr float kFinishAhead = 9.0f;  // world units
 
 double Now() {
     return engine::Time::RealtimeSinceStartup();
@@ -89,6 +90,20 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
                  {},
                  1.0,
                  {}});
+    // the runner a few strides before the line, as a player sees the banner and the boss come up
+    s.push_back({"Finish ahead",
+                 [] {
+                     auto* finish = engine::FindObjectOfType<FinishLine>();
+                     auto* runner = engine::FindObjectOfType<PlayerController>();
+                     if (!finish || !runner) return false;
+                     engine::Transform* f = finish->transform();
+                     engine::Transform* r = runner->transform();
+                     glm::vec3 at = f->Position() - f->Forward() * kFinishAhead;
+                     at.y = r->Position().y;
+                     r->SetPosition(at);
+                     return true;
+                 },
+                 {}, 1.0, {}});
     s.push_back({"Finale",
                  [] {
                      auto* finish = engine::FindObjectOfType<FinishLine>();
@@ -310,6 +325,7 @@ void ScreenTour::Look(const Stop& stop) {
             return;
         }
         LayoutCheck::Interface(stop.name, w, h, findings_);
+        if (stop_ < 3) LayoutCheck::RoadAhead(stop.name, w, h, findings_);  // the level and its finale
         if (stop_ == 0 && engine::Screen::BannerHeight() > 0.0f)
             LayoutCheck::Banner("Banner", w, h, findings_);
         return;
