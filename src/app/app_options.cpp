@@ -27,9 +27,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
         app.add_option("--level", level, "set the saved level counter first")->check(CLI::Range(1, 1000000));
     app.add_option("--scene", o.scene, "open this scene asset first (default Gameplay)");
     std::string autoplay;
-    auto* ap = app.add_option("--autoplay", autoplay,
-                              "a built-in player plays and taps through screens: best (alone) or worst")
-                   ->expected(0, 1);
+    auto* ap =
+        app.add_option(
+               "--autoplay", autoplay,
+               "a built-in player plays and taps through screens: best (alone), worst or random (by --seed)")
+            ->expected(0, 1);
     long playLevels = 0;
     auto* pl =
         app.add_option("--play-levels", playLevels, "quit once N levels have ended (their result came up)")
@@ -90,12 +92,13 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     if (*lv) o.level = level;
     if (*pl) o.playLevels = playLevels;
     if (*ap) {
-        if (!autoplay.empty() && autoplay != "best" && autoplay != "worst") {
-            std::fprintf(stderr, "vorplex: --autoplay: expected best or worst, got '%s'\n", autoplay.c_str());
+        if (!autoplay.empty() && autoplay != "best" && autoplay != "worst" && autoplay != "random") {
+            std::fprintf(stderr, "vorplex: --autoplay: expected best, worst or random, got '%s'\n",
+                         autoplay.c_str());
             return 2;
         }
         o.autoplay = true;
-        o.autoplayWorst = autoplay == "worst";
+        if (!autoplay.empty()) o.autoplayMode = autoplay;
     }
     return std::nullopt;
 }

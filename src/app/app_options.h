@@ -16,7 +16,7 @@ struct AppOptions {
     std::optional<int> level;
     std::string scene = "Gameplay";
     bool autoplay = false;
-    bool autoplayWorst = false;  // --autoplay worst: steers into penalties
+    std::string autoplayMode = "best";  // --autoplay MODE: best, worst (into penalties) or random
     std::string screenshot;
     std::string photographLevels;   // --photograph-levels DIR
     bool checkLayout = false;       // --check-layout

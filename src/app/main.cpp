@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
     engine::Audio::Open(opt.headless);
     runtime.AddSystem(std::make_shared<engine::AudioSystem>());
     if (opt.autoplay)
-        runtime.AddSystem(std::make_shared<AutoplayBot>(
-            opt.autoplayWorst ? AutoplayMode::Worst : AutoplayMode::Best));  // ahead of the latch
+        runtime.AddSystem(
+            std::make_shared<AutoplayBot>(AutoplayModeNamed(opt.autoplayMode)));  // ahead of the latch
     if (!opt.photographLevels.empty())
         runtime.AddSystem(std::make_shared<LevelPhotographer>(opt.photographLevels));
     std::shared_ptr<ScreenTour> screenTour;

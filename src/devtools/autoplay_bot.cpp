@@ -45,6 +45,10 @@ constexpr double kReadTime = 2.5;  // seconds a screen is looked at before a but
 constexpr const char* kEndScreens[] = {"Result", "RewardSkin", "Shop"};
 constexpr int kUnlockPrice = 1500;  // the shop's random unlock
 constexpr double kShopWait = 3.0;   // seconds for the shop to open after its button is tapped
+// The random player: gates within this much along the road stand side by side (a choice); it
+// heeds a pickup or an obstacle this often.
+constexpr float kPairDepth = 1.0f;
+constexpr float kHeed = 0.6f;
 
 engine::Scene* EndScreen() {
     for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) {
@@ -116,6 +120,12 @@ engine::Button* ChooseButton(engine::Scene* screen, engine::GameObject* dialog) 
 }
 }  // namespace
 
+AutoplayMode AutoplayModeNamed(std::string_view name) {
+    if (name == "worst") return AutoplayMode::Worst;
+    if (name == "random") return AutoplayMode::Random;
+    return AutoplayMode::Best;
+}
+
 AutoplayBot::AutoplayBot(AutoplayMode mode) : mode_(mode) {
     targets_.reserve(kMaxTargets);
 }
@@ -147,7 +157,7 @@ void AutoplayBot::Collect(engine::GameObject& g) {
     if (!g.ActiveInHierarchy() || targets_.size() >= kMaxTargets) return;
     float half = 0.0f;
     if (const float v = Value(g, half); v != 0.0f) {
-        targets_.push_back({&g, v, half});
+        targets_.push_back({&g, v, half, g.GetComponent<CalculationGate>() != nullptr});
         return;  // a track object's own parts are not targets of their own
     }
     for (size_t i = 0; i < g.ChildCount(); ++i)
@@ -158,6 +168,36 @@ void AutoplayBot::FindTargets() {
     targets_.clear();
     engine::ForEachRoot([this](engine::GameObject* r) { Collect(*r); });
     sceneCount_ = engine::SceneManager::SceneCount();
+    if (mode_ == AutoplayMode::Random) ChooseAtRandom();
+}
+
+void AutoplayBot::ChooseAtRandom() {
+    std::vector<bool> done(targets_.size(), false);
+    std::vector<size_t> side;
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        if (done[i]) continue;
+        done[i] = true;
+        if (!targets_[i].gate) {
+            if (engine::Random::Value() > kHeed) targets_[i].value = 0.0f;
+            continue;
+        }
+        const engine::GameObject* a = targets_[i].object.Get();
+        if (!a) continue;
+        const glm::vec3 pa = a->transform()->Position();
+        side.assign(1, i);
+        for (size_t j = i + 1; j < targets_.size(); ++j) {
+            const engine::GameObject* b = targets_[j].object.Get();
+            if (done[j] || !targets_[j].gate || !b) continue;
+            if (std::abs(b->transform()->Position().z - pa.z) < kPairDepth) {
+                side.push_back(j);
+                done[j] = true;
+            }
+        }
+        // A lone gate is run through or not, as a pair's side is.
+        const int pick = engine::Random::Range(0, side.size() == 1 ? 2 : static_cast<int>(side.size()));
+        for (size_t k = 0; k < side.size(); ++k)
+            targets_[side[k]].value = static_cast<int>(k) == pick ? 1.0f : -1.0f;
+    }
 }
 
 float AutoplayBot::ChooseX(const PlayerController& pc) const {

@@ -2,7 +2,9 @@
 // The built-in player of --autoplay: holds the primary pointer and drags it, through the same
 // input queue a finger uses, so that the runner heads for the bonus gates and pickups ahead and
 // keeps clear of penalties and obstacles (the worst player does the opposite, to show that a level
-// can be lost). It never jumps by itself. When a screen that ends a level is up (the result, the
+// can be lost; the random player takes one gate of each pair at random, by the shared seeded
+// generator, and heeds only some of the pickups and obstacles, as a careless player would).
+// It never jumps by itself. When a screen that ends a level is up (the result, the
 // reward skin), it lets go of the runner and, after a look, taps one of the screen's buttons (a seeded
 // weighted choice: collect plainly or five-fold, now and then skip the level; claim or skip a skin), as a
 // finger would; a screen still up after a tap gets another.
@@ -12,6 +14,7 @@
 // the runner or the loaded scenes change, so a steady frame allocates nothing.
 #include <glm/glm.hpp>
 
+#include <string_view>
 #include <vector>
 
 #include "meta/rate.h"
@@ -23,7 +26,10 @@ class GameObject;
 }
 class PlayerController;
 
-enum class AutoplayMode { Best, Worst };
+enum class AutoplayMode { Best, Worst, Random };
+
+// "best", "worst" or "random"; anything else is Best.
+AutoplayMode AutoplayModeNamed(std::string_view name);
 
 class AutoplayBot : public engine::FrameSystem {
   public:
@@ -39,6 +45,7 @@ class AutoplayBot : public engine::FrameSystem {
         engine::Ref<engine::GameObject> object;
         float value = 0.0f;
         float halfWidth = 1.0f;
+        bool gate = false;  // a calculation gate: random mode picks among those side by side
     };
     void FindRunner();
     // Taps through a screen that ends a level; true while one is up.
@@ -46,6 +53,8 @@ class AutoplayBot : public engine::FrameSystem {
     // Opens the shop at a level's start when a skin is affordable; true while it is at it.
     bool VisitShop();
     void FindTargets();
+    // Random mode: one gate of each pair wanted, the other shunned; some other targets unseen.
+    void ChooseAtRandom();
     void Collect(engine::GameObject& g);
     // The sideways position (the controller's frame) worth heading for now.
     float ChooseX(const PlayerController& pc) const;

@@ -113,6 +113,7 @@ TEST_F(Executable, RefusesBadFlagsWithAMessage) {
         {"--scene ../../etc/passwd", "--scene"},
         {"--ads maybe", "--ads"},
         {"--log-level loud", "--log-level"},
+        {"--autoplay careful", "expected best, worst or random"},
     };
     for (const auto& c : cases) {
         RunResult run = Vorplex(std::string(c.args) + " --data-dir " + (dir_ / "data").string(), dir_);

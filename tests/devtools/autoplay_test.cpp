@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "devtools/autoplay_bot.h"
 #include "platform/engine/find.h"
+#include "platform/engine/random.h"
 #include "platform/engine/run_report.h"
 #include "platform/engine/scene_manager.h"
+#include "runner/calculation.h"
+#include "runner/calculation_gate.h"
 #include "runner/gem.h"
 #include "runner/player.h"
 #include "runner/player_controller.h"
@@ -69,4 +76,48 @@ TEST_F(AutoplayTest, ValuesBonusesOverPenaltiesAndAvoidsObstacles) {
     EXPECT_GT(bonus, 3);
     EXPECT_GT(penalty, 2);
     EXPECT_GT(obstacle, 1);
+}
+
+namespace {
+class RandomAutoplayTest : public RunnerTest {
+  protected:
+    void SetUp() override {
+        RunnerTest::SetUp();
+        rt_->AddSystem(std::make_shared<AutoplayBot>(AutoplayModeNamed("random")));
+    }
+    // The demo road run once by the random player: for each gate pair in road order, 'B' when
+    // its bonus was run through, 'P' its penalty, '-' neither, '2' both.
+    std::string Run(unsigned seed) {
+        engine::Random::Seed(seed);
+        EXPECT_TRUE(engine::SceneManager::LoadSceneNow("RunnerDemo", engine::LoadSceneMode::Single));
+        Frames(1);
+        const std::vector<CalculationGate*> gates = engine::FindObjectsOfType<CalculationGate>();
+        Frames(900);
+        std::map<float, std::string> pairs;  // by distance along the road
+        for (CalculationGate* g : gates) {
+            std::string& taken = pairs[g->transform()->Position().z];
+            if (!g->gameObject()->ActiveSelf()) taken += IsPenalty(g->calculation) ? 'P' : 'B';
+        }
+        std::string out;
+        for (const auto& [z, taken] : pairs)
+            out += taken.empty() ? '-' : taken.size() > 1 ? '2' : taken[0];
+        return out;
+    }
+};
+}  // namespace
+
+// One side of each pair, drawn from the shared generator: the same seed plays the same road, and
+// seeds differ in what they choose (a bonus or a penalty first).
+TEST_F(RandomAutoplayTest, TakesOneGateOfEachPairBySeed) {
+    std::set<char> firstChoices;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string run = Run(seed);
+        ASSERT_GE(run.size(), 3u);
+        EXPECT_NE(run[0], '-');
+        EXPECT_EQ(run.find('2'), std::string::npos) << run;
+        firstChoices.insert(run[0]);
+        EXPECT_EQ(Run(seed), run);
+    }
+    EXPECT_EQ(firstChoices, (std::set<char>{'B', 'P'}));
 }
