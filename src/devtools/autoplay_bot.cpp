@@ -45,8 +45,8 @@ constexpr double kReadTime = 2.5;  // seconds a screen is looked at before a but
 constexpr const char* kEndScreens[] = {"Result", "RewardSkin", "Shop"};
 constexpr int kUnlockPrice = 1500;  // the shop's random unlock
 constexpr double kShopWait = 3.0;   // seconds for the shop to open after its button is tapped
-// The random player: gates within this much along the road stand side by side (a choice); it
-// heeds a pickup or an obstacle this often.
+// The random player: gates of one group within this much of each other along it stand side by
+// side (a choice); it heeds a pickup or an obstacle this often.
 constexpr float kPairDepth = 1.0f;
 constexpr float kHeed = 0.6f;
 
@@ -183,12 +183,15 @@ void AutoplayBot::ChooseAtRandom() {
         }
         const engine::GameObject* a = targets_[i].object.Get();
         if (!a) continue;
-        const glm::vec3 pa = a->transform()->Position();
+        // By the group they stand in, not by where they stand: a road may not have placed its
+        // objects yet when they are first seen.
+        const engine::Transform* row = a->transform()->Parent();
+        const float z = a->transform()->localPosition.z;
         side.assign(1, i);
         for (size_t j = i + 1; j < targets_.size(); ++j) {
             const engine::GameObject* b = targets_[j].object.Get();
-            if (done[j] || !targets_[j].gate || !b) continue;
-            if (std::abs(b->transform()->Position().z - pa.z) < kPairDepth) {
+            if (done[j] || !targets_[j].gate || !b || b->transform()->Parent() != row) continue;
+            if (std::abs(b->transform()->localPosition.z - z) < kPairDepth) {
                 side.push_back(j);
                 done[j] = true;
             }

@@ -85,9 +85,11 @@ class RandomAutoplayTest : public RunnerTest {
         RunnerTest::SetUp();
         rt_->AddSystem(std::make_shared<AutoplayBot>(AutoplayModeNamed("random")));
     }
-    // The demo road run once by the random player: for each gate pair in road order, 'B' when
-    // its bonus was run through, 'P' its penalty, '-' neither, '2' both.
+    // The demo road run once by the random player, in a fresh runtime: for each gate pair in road
+    // order, 'B' when its bonus was run through, 'P' its penalty, '-' neither, '2' both.
     std::string Run(unsigned seed) {
+        TearDown();
+        SetUp();
         engine::Random::Seed(seed);
         EXPECT_TRUE(engine::SceneManager::LoadSceneNow("RunnerDemo", engine::LoadSceneMode::Single));
         Frames(1);
