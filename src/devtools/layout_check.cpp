@@ -141,6 +141,15 @@ void LayoutCheck::Interface(const std::string& screen, int w, int h, std::vector
         }
         const engine::Button* b = s.object->GetComponent<engine::Button>();
         s.button = !s.text && b && b->Enabled() && e.graphic->raycastTarget;
+        // a button's own graphic may be an invisible hit area: its group's opacity is what shows
+        if (s.button) s.alpha = e.alpha;
+        // what a mask clips away is not seen
+        if (e.clip) {
+            s.box.min = glm::max(s.box.min, glm::vec2(e.clipRect.x, e.clipRect.y));
+            s.box.max =
+                glm::min(s.box.max, glm::vec2(e.clipRect.x + e.clipRect.z, e.clipRect.y + e.clipRect.w));
+            if (s.box.max.x <= s.box.min.x || s.box.max.y <= s.box.min.y) continue;
+        }
         glm::vec2 size = s.box.Size();
         s.backdrop = !s.text && size.x >= 0.95f * W && size.y >= 0.95f * H;
         seen.push_back(s);
@@ -221,7 +230,8 @@ bool OnScreen(const engine::Camera& cam, const engine::GameObject& g, int h, Box
         const engine::Bounds& b = f->sharedMesh->bounds;
         glm::mat4 m = f->transform()->LocalToWorldMatrix();
         for (int k = 0; k < 8; ++k) {
-            glm::vec3 corner = b.center + b.extents * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            glm::vec3 corner =
+                b.center + b.extents * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
             glm::vec3 p = cam.WorldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
             if (p.z <= 0.0f) return false;
             glm::vec2 q(p.x, static_cast<float>(h) - p.y);
@@ -245,6 +255,12 @@ void LayoutCheck::RoadAhead(const std::string& screen, int w, int h, std::vector
     std::vector<engine::UiElement> elements;
     engine::UiTree::Collect(w, h, elements);
     const float W = static_cast<float>(w), H = static_cast<float>(h);
+    for (const engine::UiElement& e : elements) {
+        Box box = Bounds(e.LocalToScreen(), e.layout.rect.Min(), e.layout.rect.Max());
+        bool backdrop = box.Size().x >= 0.95f * W && box.Size().y >= 0.95f * H;
+        if (backdrop && e.alpha * e.graphic->DrawColor().a >= kHidingAlpha)
+            return;  // a screen over the level
+    }
     for (const engine::GameObject* g : ahead) {
         Box target;
         if (!OnScreen(*cam, *g, h, target)) continue;
@@ -269,9 +285,9 @@ void LayoutCheck::RoadAhead(const std::string& screen, int w, int h, std::vector
             if (bs.x >= 0.95f * W && bs.y >= 0.95f * H) continue;  // a screen over the level, not its HUD
             glm::vec2 o = Overlap(box, target);
             if (o.x * o.y < 0.1f * size.x * size.y) continue;
-            LayoutFinding f{screen, w, h, e.graphic->gameObject()->Path(),
-                            fmt::format("covers {:.0f}% of {} ahead", 100.0f * o.x * o.y / (size.x * size.y),
-                                        g->Path())};
+            LayoutFinding f{
+                screen, w, h, e.graphic->gameObject()->Path(),
+                fmt::format("covers {:.0f}% of {} ahead", 100.0f * o.x * o.y / (size.x * size.y), g->Path())};
             bool dup = false;
             for (const LayoutFinding& o2 : out)
                 dup |= o2.Line() == f.Line();

@@ -35,6 +35,7 @@ constexpr int kLevel = 999;
 constexpr int kShopPages = 4;  // looked at as far as the shop has pages
 constexpr int kThumbHeight = 480;
 constexpr float kFinishAhead = 9.0f;  // world units
+constexpr int kHintLevel = 3;
 
 double Now() {
     return engine::Time::RealtimeSinceStartup();
@@ -90,12 +91,28 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
                  {},
                  1.0,
                  {}});
+    // an early level whose start shows a hint for a new kind of track object
+    s.push_back({"Main with a hint",
+                 [] {
+                     SetProfile();
+                     if (Profile* p = Profile::Instance()) p->SetLevel(kHintLevel);
+                     Screens(&SceneMaster::ReloadScene, SceneID::Gameplay);
+                     return true;
+                 },
+                 {},
+                 1.0,
+                 [] {
+                     SetProfile();
+                     Screens(&SceneMaster::ReloadScene, SceneID::Gameplay);
+                 }});
     // the runner a few strides before the line, as a player sees the banner and the boss come up
     s.push_back({"Finish ahead",
                  [] {
                      auto* finish = engine::FindObjectOfType<FinishLine>();
                      auto* runner = engine::FindObjectOfType<PlayerController>();
                      if (!finish || !runner) return false;
+                     // no triggers on the way: the place may hold a gate that would end the run
+                     if (engine::CharacterController* body = runner->character.Get()) body->SetEnabled(false);
                      engine::Transform* f = finish->transform();
                      engine::Transform* r = runner->transform();
                      glm::vec3 at = f->Position() - f->Forward() * kFinishAhead;
@@ -103,7 +120,9 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
                      r->SetPosition(at);
                      return true;
                  },
-                 {}, 1.0, {}});
+                 {},
+                 1.0,
+                 {}});
     s.push_back({"Finale",
                  [] {
                      auto* finish = engine::FindObjectOfType<FinishLine>();
@@ -116,6 +135,8 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
                  {},
                  FinishLine::rushTime - 0.4,
                  [] { Screens(&SceneMaster::ReloadScene, SceneID::Gameplay); }});
+    for (Stop& level : s)
+        level.level = true;
     for (bool won : {true, false})
         s.push_back({won ? "Result won" : "Result lost", [] { return true; },
                      // once the level the finale left has reloaded (a load resets the statics)
@@ -325,7 +346,7 @@ void ScreenTour::Look(const Stop& stop) {
             return;
         }
         LayoutCheck::Interface(stop.name, w, h, findings_);
-        if (stop_ < 3) LayoutCheck::RoadAhead(stop.name, w, h, findings_);  // the level and its finale
+        if (stop.level) LayoutCheck::RoadAhead(stop.name, w, h, findings_);
         if (stop_ == 0 && engine::Screen::BannerHeight() > 0.0f)
             LayoutCheck::Banner("Banner", w, h, findings_);
         return;

@@ -46,6 +46,7 @@ class ScreenTour : public engine::FrameSystem {
         double settle = 0.5;          // real seconds (the game may be paused by an advert)
         std::function<void()> leave;
         engine::AdKind card = engine::AdKind::Banner;  // a full-screen test card's kind, if one
+        bool level = false;                            // a level in play: its road ahead is checked too
     };
     std::vector<Stop> Stops();
     void Look(const Stop& stop);

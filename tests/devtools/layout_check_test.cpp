@@ -115,6 +115,12 @@ TEST_F(LayoutCheckTest, FindsWhatDoesNotFitAndNothingElse) {
              t.Label(c, "Loading", "Loading...", {0, 40}, {600, 120}, 64);
          },
          "covered by Canvas/Loading"},
+        {"a see-through hit area under another button",
+         [](auto& t, GameObject* c) {
+             t.ButtonAt(c, "Cell", {0, 0}, {280, 300})->template GetComponent<Image>()->color = {1, 1, 1, 0};
+             t.ButtonAt(c, "Unlock", {0, -150}, {500, 190});
+         },
+         "Canvas/Cell: button covered by Canvas/Unlock"},
         {"a button's own label",
          [](auto& t, GameObject* c) {
              GameObject* b = t.ButtonAt(c, "Rate", {0, 0}, {400, 140});
