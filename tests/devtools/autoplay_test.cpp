@@ -55,6 +55,31 @@ TEST_F(AutoplayTest, RunsTheDemoRoadThroughBonusesAndReportsIt) {
     EXPECT_EQ(r["gems"].get<int>(), Gem::Earned);
 }
 
+// The hill demo: up and down two hills, the second taken with a kicker on its slope, at full
+// speed the whole way, and back on the level road at its end.
+TEST_F(AutoplayTest, RunsTheHillDemoOverItsHillsAtFullSpeed) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HillDemo", engine::LoadSceneMode::Single));
+    Frames(60);  // found the runner and pressed
+    auto* pc = engine::FindObjectOfType<PlayerController>();
+    ASSERT_TRUE(pc);
+    float highest = 0.0f, lowest = 0.0f;
+    float z = pc->transform()->Position().z;
+    for (int i = 0; i < 21 * 60; ++i) {
+        Frames(1);
+        const glm::vec3 at = pc->transform()->Position();
+        EXPECT_GE(at.z - z, 5.0f / 60.0f * 0.95f) << "stalled at z " << at.z;
+        z = at.z;
+        highest = std::max(highest, at.y);
+        lowest = std::min(lowest, at.y);
+    }
+    EXPECT_GT(z, 110.0f);
+    EXPECT_GT(highest, 4.7f);  // the second hill's top, and the kicker's jump above it
+    EXPECT_GT(lowest, -0.05f);
+    EXPECT_NEAR(pc->transform()->Position().y, 0.0f, 0.05f);
+    EXPECT_EQ(RunStats::Count("Kicker"), 1);
+    EXPECT_FALSE(pc->gameObject()->GetComponentInChildren<Player>()->Dead());
+}
+
 TEST_F(AutoplayTest, ValuesBonusesOverPenaltiesAndAvoidsObstacles) {
     Frames(2);
     int bonus = 0, penalty = 0, obstacle = 0;
