@@ -56,16 +56,32 @@ TEST(NullRenderer, OpaqueFrontToBackThenBlendedBackToFront) {
     EXPECT_EQ(f.stats.triangles, 5 * 12);
 }
 
-TEST(NullRenderer, OnlyNeighboursWithOneMaterialShareADraw) {
+TEST(NullRenderer, OnlyItemsWithOneMaterialShareADraw) {
     MeshPtr box = MakeBox({1, 1, 1});
     std::vector<DrawItem> items = {Item(box, {0, 0, 5}),       Item(box, {0, 0, 6}),
                                    Item(box, {0, 0, 7}),       Item(box, {0, 0, 8}),
                                    Item(box, {0, 0, 9}, true), Item(box, {0, 0, 10}, true)};
     items[1].material.color = {1, 0, 0, 1};  // colour travels per instance
-    items[2].material.lit = false;
-    EXPECT_EQ(Draw(items).stats.drawCalls, 1 + 1 + 1 + 2);
+    items[2].material.lit = false;           // sorted out of the lit boxes' run, which stays one draw
+    EXPECT_EQ(Draw(items).stats.drawCalls, 1 + 1 + 2);
     items[2].material.lit = true;
     EXPECT_EQ(Draw(items).stats.drawCalls, 1 + 2);
+}
+
+TEST(NullRenderer, CopiesOfAMeshMergeWhateverLiesBetween) {
+    MeshPtr box = MakeBox({1, 1, 1});
+    MeshPtr ball = MakeSphere(0.5f, 8, 6);
+    std::vector<DrawItem> items;
+    for (int i = 0; i < 6; ++i)
+        items.push_back(Item(i % 2 ? ball : box, {0, 0, 5.0f + static_cast<float>(i)}));
+    FrameResult f = Draw(items);
+    EXPECT_EQ(f.stats.drawCalls, 2);
+    // front to back inside each mesh's run
+    std::vector<uint32_t> boxes, balls;
+    for (uint32_t i : f.order)
+        (i % 2 ? balls : boxes).push_back(i);
+    EXPECT_EQ(boxes, (std::vector<uint32_t>{0, 2, 4}));
+    EXPECT_EQ(balls, (std::vector<uint32_t>{1, 3, 5}));
 }
 
 TEST(NullRenderer, SortKeyComesBeforeDistance) {

@@ -78,16 +78,25 @@ void DrawList::Build(const CameraParams& camera, float aspect, const std::vector
     }
 
     // Full keys (index last) keep the order deterministic without stable_sort's buffer.
-    // Opaque: grouped by GL state (culling, texture), front to back inside a group for early depth
-    // rejection; most items share the untextured culled group, so the order is mostly by depth.
+    // Opaque: grouped by GL state (culling, texture), then by mesh and what else Instanceable
+    // compares, so that every copy of a mesh in view is one instanced draw; front to back inside a
+    // group for early depth rejection.
     std::sort(opaque_.begin(), opaque_.end(), [&](const DrawRef& a, const DrawRef& b) {
         const DrawItem& ia = items[a.item];
         const DrawItem& ib = items[b.item];
         if (ia.sortKey != ib.sortKey) return ia.sortKey < ib.sortKey;
-        if (ia.material.doubleSided != ib.material.doubleSided) return ib.material.doubleSided;
-        const Texture* ta = ia.material.texture.get();
-        const Texture* tb = ib.material.texture.get();
+        const Material& ma = ia.material;
+        const Material& mb = ib.material;
+        if (ma.doubleSided != mb.doubleSided) return mb.doubleSided;
+        const Texture* ta = ma.texture.get();
+        const Texture* tb = mb.texture.get();
         if (ta != tb) return std::less<const Texture*>()(ta, tb);
+        const Mesh* ea = ia.mesh.get();
+        const Mesh* eb = ib.mesh.get();
+        if (ea != eb) return std::less<const Mesh*>()(ea, eb);
+        if (ia.submesh != ib.submesh) return ia.submesh < ib.submesh;
+        if (ma.lit != mb.lit) return mb.lit;
+        if (ma.outlineWidth != mb.outlineWidth) return ma.outlineWidth < mb.outlineWidth;
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.item < b.item;
     });

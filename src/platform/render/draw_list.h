@@ -1,6 +1,7 @@
 #pragma once
 // What a camera draws, in order: items filtered by layer mask, validity and view frustum, then
-// opaque front to back and blended back to front. Both renderers use it, so their stats agree.
+// opaque grouped by state and mesh (so instancing merges them), front to back inside a group, and
+// blended back to front. Both renderers use it, so their stats agree.
 #include "platform/render/render_types.h"
 
 #include <glm/glm.hpp>
