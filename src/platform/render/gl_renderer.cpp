@@ -254,6 +254,21 @@ void GlRenderer::BeginFrame(int width, int height) {
 
 // [SECTION] Scene
 
+namespace {
+// At the far plane under the depth test: only the pixels no opaque item covered pay for it.
+void DrawSky(GlRenderer::Impl& m, const CameraParams& camera) {
+    m.SetDepthTest(true);
+    m.SetDepthWrite(false);
+    m.SetCull(false);
+    m.SetBlend(false);
+    m.UseProgram(m.skyProgram);
+    glUniform3fv(m.skyTop, 1, glm::value_ptr(camera.skyTop));
+    glUniform3fv(m.skyBottom, 1, glm::value_ptr(camera.skyBottom));
+    glBindVertexArray(m.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+}  // namespace
+
 void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawItem>& items,
                            const DirectionalLight& light, const FogSettings& fog) {
     Impl& m = *impl_;
@@ -282,15 +297,9 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case ClearMode::SkyGradient:
-            m.SetDepthTest(false);
-            m.SetCull(false);
-            m.SetBlend(false);
-            m.UseProgram(m.skyProgram);
-            glUniform3fv(m.skyTop, 1, glm::value_ptr(camera.skyTop));
-            glUniform3fv(m.skyBottom, 1, glm::value_ptr(camera.skyBottom));
-            glBindVertexArray(m.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            // the gradient itself comes after the opaque items; a full clear is the cheapest start
+            glClearColor(camera.skyBottom.x, camera.skyBottom.y, camera.skyBottom.z, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case ClearMode::DepthOnly:
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -346,6 +355,7 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
 
     for (int pass = 0; pass < 2; ++pass) {
         bool blended = pass == 1;
+        if (blended && camera.clearMode == ClearMode::SkyGradient) DrawSky(m, camera);
         m.SetBlend(blended);
         m.SetDepthWrite(!blended);
         for (const Impl::Run& run : m.runs[pass]) {

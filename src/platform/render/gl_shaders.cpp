@@ -157,13 +157,14 @@ void main() {
 
 // [SECTION] Sky
 
-// One triangle covering the viewport; vT runs 0 at the bottom to 1 at the top.
+// One triangle covering the viewport at the far plane, drawn after the opaque items with the depth
+// test so it fills only what they left; vT runs 0 at the bottom to 1 at the top.
 const char* const kSkyVs = R"(
 out float vT;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vT = p.y;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
