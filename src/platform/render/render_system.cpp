@@ -221,10 +221,9 @@ void RenderSystem::PumpEvents() {
 
 // [SECTION] drawing
 template <class MaterialFor>
-void RenderSystem::AddItems(const MeshPtr& mesh, int submeshes, GameObject* g, int sortKey,
-                            MaterialFor&& materialFor) {
+void RenderSystem::AddItems(const MeshPtr& mesh, int submeshes, GameObject* g, const glm::mat4& model,
+                            int sortKey, MaterialFor&& materialFor) {
     if (!mesh) return;
-    glm::mat4 model = g->transform()->LocalToWorldMatrix();
     for (int s = 0; s < submeshes; ++s) {
         DrawItem& item = items_.emplace_back();
         item.mesh = mesh;
@@ -237,38 +236,40 @@ void RenderSystem::AddItems(const MeshPtr& mesh, int submeshes, GameObject* g, i
 }
 
 // One walk over every active object per frame, whatever draws on it.
-void RenderSystem::GatherFrom(GameObject* g) {
+void RenderSystem::GatherFrom(GameObject* g, const glm::mat4* parentWorld) {
     if (!g->ActiveInHierarchy()) return;  // destroyed objects read inactive at once
+    const glm::mat4 local = g->transform()->LocalMatrix();
+    const glm::mat4 world = parentWorld ? *parentWorld * local : local;
     for (const auto& c : g->Components()) {
         if (c->IsDestroyed()) continue;
         if (c->IsKind<MeshRenderer>()) {
             auto* r = static_cast<MeshRenderer*>(c.get());
             auto* f = g->GetKind<MeshFilter>();
             if (r->Enabled() && f && f->sharedMesh)
-                AddItems(f->sharedMesh, f->sharedMesh->SubMeshCount(), g, r->sortKey,
+                AddItems(f->sharedMesh, f->sharedMesh->SubMeshCount(), g, world, r->sortKey,
                          [r](int s) -> const Material& { return r->MaterialFor(s); });
         } else if (c->IsKind<SkinnedMeshRenderer>()) {
             auto* sk = static_cast<SkinnedMeshRenderer*>(c.get());
             if (!sk->Enabled()) continue;
             MeshPtr m = sk->CurrentMesh();
             if (m)
-                AddItems(m, m->SubMeshCount(), g, 0,
+                AddItems(m, m->SubMeshCount(), g, world, 0,
                          [sk](int s) -> const Material& { return sk->MaterialFor(s); });
         } else if (c->IsKind<TextMesh>()) {
             auto* t = static_cast<TextMesh*>(c.get());
             if (!t->Enabled()) continue;
             MeshPtr m = t->CurrentMesh();
             Material mat = t->CurrentMaterial();
-            if (m && mat.texture) AddItems(m, 1, g, 0, [&mat](int) -> const Material& { return mat; });
+            if (m && mat.texture) AddItems(m, 1, g, world, 0, [&mat](int) -> const Material& { return mat; });
         }
     }
     for (size_t i = 0; i < g->ChildCount(); ++i)
-        GatherFrom(g->Child(i));
+        GatherFrom(g->Child(i), &world);
 }
 
 void RenderSystem::GatherItems() {
     items_.clear();
-    ForEachRoot([this](GameObject* r) { GatherFrom(r); });
+    ForEachRoot([this](GameObject* r) { GatherFrom(r, nullptr); });
     ParticleBurst::AppendDrawItems(items_);
 }
 

@@ -62,9 +62,12 @@ class RenderSystem : public FrameSystem {
     RenderSystem() = default;
     void PumpEvents();
     void GatherItems();
-    void GatherFrom(GameObject* g);
+    // parentWorld: the parent's local-to-world matrix, carried down the walk so that each object's
+    // is one product (the same product, in the same order, as Transform::LocalToWorldMatrix).
+    void GatherFrom(GameObject* g, const glm::mat4* parentWorld);
     template <class MaterialFor>
-    void AddItems(const MeshPtr& mesh, int submeshes, GameObject* g, int sortKey, MaterialFor&& materialFor);
+    void AddItems(const MeshPtr& mesh, int submeshes, GameObject* g, const glm::mat4& model, int sortKey,
+                  MaterialFor&& materialFor);
     void InitDebugUi();
 
     RenderSystemConfig config_;
