@@ -70,30 +70,24 @@ UiLayout ComputeUiLayout(const GameObject* object) {
     return ComputeUiLayout(object, Screen::Width(), Screen::Height());
 }
 
+namespace {
+// Down from the outermost canvas (or the screen) to g; a recursion, not a list, so that layout
+// queries in a frame allocate nothing.
+UiLayout LayoutFrom(const GameObject* g, const GameObject* rootCanvas, int screenW, int screenH) {
+    if (g == rootCanvas) return g->GetKind<Canvas>()->RootLayout(screenW, screenH);
+    UiLayout parent = g->Parent() ? LayoutFrom(g->Parent(), rootCanvas, screenW, screenH)
+                                  : ScreenRootLayout(screenW, screenH);
+    return ChildUiLayout(parent, *g);
+}
+}  // namespace
+
 UiLayout ComputeUiLayout(const GameObject* object, int screenW, int screenH) {
     if (!object) return ScreenRootLayout(screenW, screenH);
-    std::vector<const GameObject*> chain;  // object first, root last
-    for (const GameObject* g = object; g; g = g->Parent())
-        chain.push_back(g);
     // The outermost canvas lays out the whole tree; nested canvases are ordinary elements.
-    size_t root = chain.size();
-    for (size_t i = chain.size(); i-- > 0;)
-        if (chain[i]->GetKind<Canvas>()) {
-            root = i;
-            break;
-        }
-    UiLayout l;
-    size_t next;
-    if (root < chain.size()) {
-        l = chain[root]->GetKind<Canvas>()->RootLayout(screenW, screenH);
-        next = root;
-    } else {
-        l = ScreenRootLayout(screenW, screenH);
-        next = chain.size();
-    }
-    while (next-- > 0)
-        l = ChildUiLayout(l, *chain[next]);
-    return l;
+    const GameObject* rootCanvas = nullptr;
+    for (const GameObject* g = object; g; g = g->Parent())
+        if (g->GetKind<Canvas>()) rootCanvas = g;
+    return LayoutFrom(object, rootCanvas, screenW, screenH);
 }
 
 UiLayout RectTransform::Layout() const {
