@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/engine/fixed_list.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
 
@@ -11,13 +12,8 @@ namespace {
 PhysicsSystem* g_current = nullptr;
 const bool kReset [[maybe_unused]] = (Runtime::OnReset([] { g_current = nullptr; }), true);
 
-// Handlers may destroy or disable anything; each call checks its receiver is still there.
-void Send(GameObject* receiver, const Ref<Collider>& other, TriggerEventType type) {
-    if (!receiver) return;
-    std::vector<Ref<Behaviour>> targets;
-    for (const auto& c : receiver->Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsActiveAndEnabled())
-            targets.emplace_back(b);
+template <class List>
+void Deliver(const List& targets, const Ref<Collider>& other, TriggerEventType type) {
     for (const Ref<Behaviour>& ref : targets) {
         Behaviour* b = ref.Get();
         Collider* o = other.Get();
@@ -28,6 +24,28 @@ void Send(GameObject* receiver, const Ref<Collider>& other, TriggerEventType typ
         else
             b->OnTriggerExit(*o);
     }
+}
+
+// Handlers may destroy or disable anything; each call checks its receiver is still there. The
+// receivers are held in place (an object with more behaviours than that is rare enough for a list).
+void Send(GameObject* receiver, const Ref<Collider>& other, TriggerEventType type) {
+    if (!receiver) return;
+    constexpr size_t IN_PLACE = 16;
+    FixedList<Ref<Behaviour>, IN_PLACE> targets;
+    std::vector<Ref<Behaviour>> many;
+    for (const auto& c : receiver->Components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsActiveAndEnabled()) {
+            if (targets.size() < IN_PLACE) {
+                targets.push_back(b);
+            } else {
+                if (many.empty()) many.assign(targets.begin(), targets.end());
+                many.emplace_back(b);
+            }
+        }
+    if (many.empty())
+        Deliver(targets, other, type);
+    else
+        Deliver(many, other, type);
 }
 }  // namespace
 
