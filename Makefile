@@ -32,6 +32,7 @@ fuzz: deps
 
 bench: build
 	bash scripts/bench.sh $(BUILD)
+	bash scripts/bench-floor.sh $(BUILD)
 
 format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
