@@ -107,6 +107,8 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
                  }});
     // the runner a few strides before the line, as a player sees the banner and the boss come up
     s.push_back({"Finish ahead",
+                 [] { return true; },
+                 // once the level reloaded by the stop before is in place
                  [] {
                      auto* finish = engine::FindObjectOfType<FinishLine>();
                      auto* runner = engine::FindObjectOfType<PlayerController>();
@@ -120,8 +122,7 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
                      r->SetPosition(at);
                      return true;
                  },
-                 {},
-                 1.0,
+                 1.6,
                  {}});
     s.push_back({"Finale",
                  [] {
@@ -307,6 +308,7 @@ void ScreenTour::BeginFrame() {
             [[fallthrough]];
         case Phase::Enter: {
             const Stop& stop = stops_[stop_];
+            engine::Log::Infof("Screen tour: {} at {}x{}", stop.name, shape.width, shape.height);
             skipLook_ = !stop.enter();
             midDone_ = false;
             until_ = Now() + (skipLook_ ? 0.0 : stop.settle);
