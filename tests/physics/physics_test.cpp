@@ -218,6 +218,34 @@ INSTANTIATE_TEST_SUITE_P(Physics, RampTest,
                          ::testing::Values(RampCase{"walkable", 30, true}, RampCase{"too_steep", 60, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct CastCase {
+    const char* name;
+    ColliderDesc below;  // under a capsule standing at y = 3
+    float maxDistance;
+    float distance;
+};
+
+class CastTest : public ::testing::TestWithParam<CastCase> {};
+
+// How far the capsule could fall: to what Move would stop at, past what it would pass through.
+TEST_P(CastTest, DownToWhatWouldStopAMove) {
+    const CastCase& c = GetParam();
+    PhysicsWorld world;
+    world.SetLayerCollision(0, 3, false);
+    world.AddCollider(c.below);
+    ColliderId ch = world.AddCharacter(Character({0, 3, 0}));
+    EXPECT_NEAR(world.CastDistance(ch, {0, -1, 0}, c.maxDistance), c.distance, 1e-3f);
+    EXPECT_NEAR(world.Position(ch).y, 3.0f, 1e-6f);  // nothing moved
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, CastTest,
+                         ::testing::Values(CastCase{"floor", Floor(), 10, 3},
+                                           CastCase{"out_of_reach", Floor(), 2, 2},
+                                           CastCase{"box_top", Box({0, 0.5f, 0}, {2, 1, 2}), 10, 2},
+                                           CastCase{"trigger", Trigger({0, 0.5f, 0}, {2, 1, 2}), 10, 10},
+                                           CastCase{"other_layer", Box({0, 0.5f, 0}, {2, 1, 2}, 3), 10, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class CornerTest : public ::testing::TestWithParam<int> {};
 
 // Walls with faces at x = 2 and z = 3; pushed diagonally the capsule settles in the corner.
