@@ -32,3 +32,15 @@ PY
     grep -q 'Result lost 540x960 Result/ReplayButton: button under the banner' $d/out.txt || { cat $d/out.txt; exit 1; }"
     $<TARGET_FILE:vorplex> ${CMAKE_BINARY_DIR}/assets)
 set_tests_properties(check_layout_finds_a_fault PROPERTIES TIMEOUT 60 LABELS layout)
+# --photograph-screens under Xvfb, small: a picture of each stop at that size and the contact sheet.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME photograph_screens
+    COMMAND bash -c "set -e; d=$(mktemp -d); trap 'rm -rf $d' EXIT
+      xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\" --photograph-screens $d/shots --size 270x480 --log-level error >/dev/null 2>&1
+      for f in contact_sheet 270x480_01_main; do test -s $d/shots/$f.png || { echo \"no $f.png\"; ls $d/shots; exit 1; }; done
+      ls $d/shots/270x480_*result_lost.png $d/shots/270x480_*advert_rewarded.png >/dev/null"
+      $<TARGET_FILE:vorplex>)
+  set_tests_properties(photograph_screens PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS "display;layout" RESOURCE_LOCK xvfb)
+endif()
