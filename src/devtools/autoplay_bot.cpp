@@ -25,6 +25,7 @@
 #include "runner/calculation.h"
 #include "runner/calculation_gate.h"
 #include "runner/cutter.h"
+#include "runner/finish_line.h"
 #include "runner/gem.h"
 #include "runner/player_controller.h"
 #include "runner/scaler.h"
@@ -66,7 +67,7 @@ engine::GameObject* OpenDialog(const Rate* rate) {
 }
 
 // How often the player picks each button of the end screens: collects plainly or five-fold,
-// skips a level now and then (never replays, so the run moves on); claims or skips an offered
+// skips a lost level now and then (never replays, so the run moves on); claims or skips an offered
 // skin. A button not named here is pressed now and then too.
 struct Choice {
     const char* name;
@@ -79,6 +80,8 @@ constexpr Choice kChoices[] = {{"GemButton", 4.0f},    {"XGemButton", 3.0f},  {"
                                {"Next", 0.0f}};
 
 float WeightOf(const engine::GameObject& g) {
+    // A level it has won it never skips: it plays the levels in turn.
+    if (g.Name() == "SkipLevelButton" && FinishLine::Finished) return 0.0f;
     for (const Choice& c : kChoices)
         if (g.Name() == c.name) return c.weight;
     if (g.Name().rfind("Cell", 0) == 0) return 0.0f;  // the shop's skin cells: it buys, it does not dress

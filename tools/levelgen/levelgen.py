@@ -37,14 +37,15 @@ THEMES = {
 }
 BLOCK = 40  # length of one scenery block
 RUNWAY = 120  # the finish line's stretch past the road's end that wants scenery too
-# The table's hills are built only once the runner climbs them: until its slope handling is in, the
-# capsule stalls on some ramps of 10 degrees. Set and build again.
+# The table's hills; False builds every road flat (the runner stalled on ramps before its sweeps
+# learnt to leave a surface).
 HILLS = True
 START = 12.0  # the first row's distance from the start
 FINISH_RUN = 10.0  # free road after the last row
 
 # The one-line hint of the first level that brings a kind of track object (shown by LevelHint).
 HINTS = [
+    ("Penalty", "RED GATES TAKE AWAY: PICK THE BLUE ONE"),
     ("Scaler", "SCALERS GROW HEIGHT AND GIRTH AT ONCE"),
     ("Barrier", "BARRIERS KNOCK OFF YOUR BIGGER SIZE"),
     ("Bomb", "BOMBS COST HEIGHT AND GIRTH: STEER CLEAR"),
@@ -265,16 +266,21 @@ def read_table(path=TABLE):
 def rows_of(level):
     """The level's rows in driving order: [(z, depth, section, objects, options)] and its length."""
     n = level["n"]
-    c = costs(n)
+    gap = costs(n)["gap"]
     rng = random.Random(n * 7919)
     rows = []
     z = START
-    for sec in level["sections"]:
+    last = max(1, len(level["sections"]) - 1)
+    for i, sec in enumerate(level["sections"]):
         name, _, arg = sec.partition(":")
+        # a level ramps up inside too: its first sections cost what a level 40 % easier does, so a
+        # loss comes from the choices along the whole of it
+        c = costs(1 + (n - 1) * (0.6 + 0.4 * i / last))
+        c["gap"] = gap
         for depth, objs, options in SECTIONS[name](rng, c, arg or None):
             rows.append((round(z, 2), depth, name, objs, options))
-            z += depth + c["gap"]
-    return rows, round(z - c["gap"] + FINISH_RUN, 2)
+            z += depth + gap
+    return rows, round(z - gap + FINISH_RUN, 2)
 
 
 # [SECTION] Playing on paper
@@ -423,6 +429,8 @@ def kinds_in(rows):
                     found.add("Times")
                 if calc.startswith("/"):
                     found.add("Divide")
+                if o[0] in ("TallGate", "WeightGate") and ("-" in calc or "/" in calc):
+                    found.add("Penalty")
         if name == "wall":
             found.add("Wall")
     return found
@@ -531,7 +539,7 @@ def penalty_gates(level):
 THEME_ORDER = ["BlueCity", "PurpleCity", "Abstract", "ConeAbstract", "Water"]
 # The level that brings each section first, twice over, with the bonus before it.
 INTRO = {3: "scaler", 5: "barrier", 7: "bombs", 9: "cutter", 11: "kicker", 13: "times", 16: "patrol",
-         19: "halve", 22: "spin", 25: "wall", 28: "gap", 31: "combo"}
+         19: "halve:W", 22: "spin", 25: "wall", 28: "gap", 31: "combo"}
 
 
 def draft_sections(n, rng):
@@ -554,7 +562,9 @@ def draft_sections(n, rng):
     while START + room(head + middle + tail) + FINISH_RUN < length:
         r = rng.random()
         if r < choices:
-            pick = "halve" if n >= 19 and rng.random() < 0.2 + 0.3 * tier(n) else ("soft:T" if n <= 12 else "pair")
+            # a halving only once the runner has had room to grow: /2 of a fresh height kills
+            halve = n >= 19 and len(middle) >= 3 and rng.random() < 0.2 + 0.3 * tier(n)
+            pick = "halve" if halve else ("soft:T" if n <= 12 else "pair")
         else:
             pick = rng.choice(pool)
         if pick == "wall" and (head + middle).count("wall") >= 1 + n // 40:
