@@ -131,6 +131,7 @@ AutoplayMode AutoplayModeNamed(std::string_view name) {
 
 AutoplayBot::AutoplayBot(AutoplayMode mode) : mode_(mode) {
     targets_.reserve(kMaxTargets);
+    near_.reserve(kMaxTargets);
 }
 
 float AutoplayBot::Value(const engine::GameObject& g, float& halfWidth) {
@@ -211,6 +212,20 @@ float AutoplayBot::ChooseX(const PlayerController& pc) const {
     const glm::vec3 at = t->Position();
     const float limit = pc.roadWidth - pc.radius;
     const float sign = mode_ == AutoplayMode::Worst ? -1.0f : 1.0f;
+    // The targets in reach, each placed once (not once per line: a long level holds hundreds).
+    near_.clear();
+    for (const Target& target : targets_) {
+        const engine::GameObject* g = target.object.Get();
+        if (!g || !g->ActiveInHierarchy()) continue;
+        const glm::vec3 p = g->transform()->Position();
+        const float ahead = p.z - at.z;
+        // Kept until the body is past it: a gate still touching the capsule is still taken.
+        if (ahead < -kBodyDepth || ahead > kLookAhead) continue;
+        // Nearer counts much more: what is at hand decides, the next row only breaks ties (a
+        // line held for both once ran through the penalty beside a bonus just taken).
+        near_.push_back({p.x, target.halfWidth + kRunnerHalf,
+                         sign * target.value / (1.0f + std::max(0.0f, ahead) * 0.5f)});
+    }
     float best = t->localPosition.x, bestScore = -1e9f;
     for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
         // The line in world space, where the targets are.
@@ -218,18 +233,8 @@ float AutoplayBot::ChooseX(const PlayerController& pc) const {
         const glm::vec3 local{lane, t->localPosition.y, t->localPosition.z};
         const float worldX = parent ? parent->TransformPoint(local).x : lane;
         float score = -0.02f * std::abs(lane - t->localPosition.x);  // steady unless worth it
-        for (const Target& target : targets_) {
-            const engine::GameObject* g = target.object.Get();
-            if (!g || !g->ActiveInHierarchy()) continue;
-            const glm::vec3 p = g->transform()->Position();
-            const float ahead = p.z - at.z;
-            // Kept until the body is past it: a gate still touching the capsule is still taken.
-            if (ahead < -kBodyDepth || ahead > kLookAhead) continue;
-            if (std::abs(worldX - p.x) < target.halfWidth + kRunnerHalf)
-                // Nearer counts much more: what is at hand decides, the next row only breaks ties
-                // (a line held for both once ran through the penalty beside a bonus just taken).
-                score += sign * target.value / (1.0f + std::max(0.0f, ahead) * 0.5f);
-        }
+        for (const Near& n : near_)
+            if (std::abs(worldX - n.x) < n.reach) score += n.score;
         if (score > bestScore) {
             bestScore = score;
             best = lane;

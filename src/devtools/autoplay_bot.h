@@ -67,6 +67,12 @@ class AutoplayBot : public engine::FrameSystem {
     double screenSince_ = -1.0;  // game time the current screen was first seen; < 0: none
     int tapStep_ = 0;            // 0: none, 1: finger down on the button, 2: lifted
     std::vector<Target> targets_;
+    struct Near {
+        float x = 0.0f;      // world x
+        float reach = 0.0f;  // a line this close sideways meets it
+        float score = 0.0f;  // what meeting it is worth now
+    };
+    mutable std::vector<Near> near_;  // ChooseX's scratch, reserved once
     int sceneCount_ = -1;
     long nextSearch_ = 0;
     bool pressed_ = false;
