@@ -313,17 +313,20 @@ def margin(state):
 
 
 HEED = 0.6
+MOVING = ("patrol", "spin", "combo")
 
 
 def play(rows, who, rng=None):
     """(won, sizes, row index of death or None) for 'best', 'worst' or 'random'."""
     state = (20, 20)
-    for i, (_, _, _, _, options) in enumerate(rows):
+    for i, (_, _, name, _, options) in enumerate(rows):
         # the random player takes a side of each gate pair at random and heeds the other track
         # objects now and then (AutoplayBot's random mode)
         careless = who == "random" and (all(abs(v) == 1 for v, _ in options) or rng.random() > HEED)
         if careless:
             choice = rng.choice(options)
+        elif who == "worst" and name in MOVING:
+            choice = max(options, key=lambda o: margin(effect(state, o[1])))  # it may miss what moves
         else:
             sign = -1 if who == "worst" else 1
             top = max(sign * v for v, _ in options)
