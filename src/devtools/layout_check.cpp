@@ -1,3 +1,7 @@
+// [SECTION] Boxes and words
+// [SECTION] The interface tree
+// [SECTION] The road ahead
+// [SECTION] The test adverts
 #include "devtools/layout_check.h"
 
 #include <fmt/format.h>
@@ -24,6 +28,8 @@
 std::string LayoutFinding::Line() const {
     return fmt::format("{} {}x{} {}: {}", screen, width, height, path, what);
 }
+
+// [SECTION] Boxes and words
 
 namespace {
 
@@ -107,6 +113,8 @@ std::string Quote(const std::string& s) {
 }
 
 }  // namespace
+
+// [SECTION] The interface tree
 
 void LayoutCheck::Interface(const std::string& screen, int w, int h, std::vector<LayoutFinding>& out) {
     std::vector<engine::UiElement> elements;
@@ -220,6 +228,8 @@ void LayoutCheck::Interface(const std::string& screen, int w, int h, std::vector
     }
 }
 
+// [SECTION] The road ahead
+
 namespace {
 // Where a piece of the level shows on screen (top-left origin); empty when behind the camera.
 bool OnScreen(const engine::Camera& cam, const engine::GameObject& g, int h, Box& out) {
@@ -295,6 +305,8 @@ void LayoutCheck::RoadAhead(const std::string& screen, int w, int h, std::vector
         }
     }
 }
+
+// [SECTION] The test adverts
 
 namespace {
 struct AdText {

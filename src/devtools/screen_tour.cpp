@@ -1,8 +1,13 @@
+// [SECTION] Shapes and the phone model
+// [SECTION] Stops: what each screen and state needs to come up
+// [SECTION] The walk: shapes, stops, settling
+// [SECTION] Looks: a check or a picture, and the contact sheet
 #include "devtools/screen_tour.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -64,6 +69,8 @@ std::string Slug(const std::string& name) {
 }
 }  // namespace
 
+// [SECTION] Shapes and the phone model
+
 std::vector<ScreenTour::Shape> ScreenTour::DefaultShapes() {
     return {{540, 960}, {720, 1560}, {1080, 2400}, {768, 1024}};
 }
@@ -79,6 +86,8 @@ ScreenTour::ScreenTour(Mode mode, std::vector<Shape> shapes, std::string dir,
     : mode_(mode), shapes_(std::move(shapes)), dir_(std::move(dir)), resize_(std::move(resize)) {
     stops_ = Stops();
 }
+
+// [SECTION] Stops: what each screen and state needs to come up
 
 std::vector<ScreenTour::Stop> ScreenTour::Stops() {
     std::vector<Stop> s;
@@ -259,6 +268,8 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
     return s;
 }
 
+// [SECTION] The walk: shapes, stops, settling
+
 void ScreenTour::BeginFrame() {
     if (done_) return;
     if (phase_ == Phase::Start) {
@@ -338,6 +349,8 @@ void ScreenTour::BeginFrame() {
             return;
     }
 }
+
+// [SECTION] Looks: a check or a picture, and the contact sheet
 
 void ScreenTour::Look(const Stop& stop) {
     const int w = engine::Screen::Width(), h = engine::Screen::Height();
