@@ -120,6 +120,9 @@ struct PhysicsWorld::Impl {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     TriggerTracker triggers;
+    // UpdateTriggers' lists, kept so that a move that meets a trigger allocates nothing
+    std::vector<ColliderId> triggerNow, triggerTouched;
+    std::vector<std::pair<float, ColliderId>> triggerHits;
     std::vector<TriggerEvent> events;
 
     Impl() {
@@ -324,8 +327,10 @@ struct PhysicsWorld::Impl {
     };
 
     struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-        TriggerContacts(TriggerFilter filter, const btCollisionObject* mover)
-            : filter(filter), mover(mover) {}
+        TriggerContacts(TriggerFilter filter, const btCollisionObject* mover, std::vector<ColliderId>& found)
+            : filter(filter), mover(mover), found(found) {
+            found.clear();
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
@@ -337,32 +342,36 @@ struct PhysicsWorld::Impl {
         }
         TriggerFilter filter;
         const btCollisionObject* mover;
-        std::vector<ColliderId> found;
+        std::vector<ColliderId>& found;
     };
 
     struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
-        explicit TriggerSweep(TriggerFilter filter) : filter(filter) {}
+        TriggerSweep(TriggerFilter filter, std::vector<std::pair<float, ColliderId>>& found)
+            : filter(filter), found(found) {
+            found.clear();
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
             found.emplace_back(r.m_hitFraction, filter.Id(r.m_hitCollisionObject));
             return m_closestHitFraction;  // keep collecting
         }
         TriggerFilter filter;
-        std::vector<std::pair<float, ColliderId>> found;
+        std::vector<std::pair<float, ColliderId>>& found;
     };
 
     // `path`: for characters, what the last Move travelled, so thin triggers are not skipped over.
     void UpdateTriggers(uint32_t index, const SlidePath* path) {
         Slot& s = slots[index];
         TriggerFilter filter{this, s.layer};
-        TriggerContacts contacts(filter, s.object.get());
+        TriggerContacts contacts(filter, s.object.get(), triggerNow);
         world.contactTest(s.object.get(), contacts);
-        std::vector<ColliderId> touched;
+        std::vector<ColliderId>& touched = triggerTouched;
+        touched.clear();
         if (path) {
             const auto* shape = static_cast<const btConvexShape*>(s.btShape.get());
             const btQuaternion identity = btQuaternion::getIdentity();
             for (const SlideSegment& seg : *path) {
-                TriggerSweep sweep(filter);
+                TriggerSweep sweep(filter, triggerHits);
                 world.convexSweepTest(shape, btTransform(identity, ToBt(seg.from)),
                                       btTransform(identity, ToBt(seg.to)), sweep);
                 std::sort(sweep.found.begin(), sweep.found.end());
@@ -370,7 +379,7 @@ struct PhysicsWorld::Impl {
                     touched.push_back(hit.second);
             }
         }
-        triggers.Update(IdOf(index), std::move(contacts.found), touched, events);
+        triggers.Update(IdOf(index), triggerNow, touched, events);
     }
 
     // Called after any change of role; overlaps that no longer count end with an exit.

@@ -12,41 +12,33 @@ void SortUnique(std::vector<ColliderId>& v) {
 }
 }  // namespace
 
-void TriggerTracker::Update(ColliderId mover, std::vector<ColliderId> now,
+void TriggerTracker::Update(ColliderId mover, std::vector<ColliderId>& now,
                             const std::vector<ColliderId>& touched, std::vector<TriggerEvent>& out) {
     SortUnique(now);
-    auto it = overlaps_.find(mover);
-    static const std::vector<ColliderId> kNone;
-    const std::vector<ColliderId>& before = it != overlaps_.end() ? it->second : kNone;
+    auto it = overlaps_.try_emplace(mover).first;
+    const std::vector<ColliderId>& before = it->second;
     auto in = [](const std::vector<ColliderId>& v, ColliderId t) {
         return std::binary_search(v.begin(), v.end(), t);
     };
 
-    std::vector<ColliderId> exits;
-    std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(exits));
-    for (const ColliderId& t : exits)
+    exits_.clear();
+    std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(exits_));
+    for (const ColliderId& t : exits_)
         out.push_back({TriggerEventType::Exit, t, mover});
 
-    std::vector<ColliderId> met = touched;
-    SortUnique(met);
+    met_.assign(touched.begin(), touched.end());
+    SortUnique(met_);
     // Overlapping without being met on the way: the trigger came to the mover.
     for (const ColliderId& t : now)
-        if (!in(before, t) && !in(met, t)) out.push_back({TriggerEventType::Enter, t, mover});
-    std::vector<ColliderId> reported;
+        if (!in(before, t) && !in(met_, t)) out.push_back({TriggerEventType::Enter, t, mover});
+    reported_.clear();
     for (const ColliderId& t : touched) {
-        if (in(before, t) || std::find(reported.begin(), reported.end(), t) != reported.end()) continue;
-        reported.push_back(t);
+        if (in(before, t) || std::find(reported_.begin(), reported_.end(), t) != reported_.end()) continue;
+        reported_.push_back(t);
         out.push_back({TriggerEventType::Enter, t, mover});
         if (!in(now, t)) out.push_back({TriggerEventType::Exit, t, mover});
     }
-
-    if (now.empty()) {
-        if (it != overlaps_.end()) overlaps_.erase(it);
-    } else if (it != overlaps_.end()) {
-        it->second = std::move(now);
-    } else {
-        overlaps_.emplace(mover, std::move(now));
-    }
+    it->second.assign(now.begin(), now.end());
 }
 
 void TriggerTracker::DropMover(ColliderId mover, bool reportExits, std::vector<TriggerEvent>& out) {
@@ -66,7 +58,7 @@ void TriggerTracker::DropTrigger(ColliderId trigger, bool reportExits, std::vect
             list.erase(pos);
             if (reportExits) out.push_back({TriggerEventType::Exit, trigger, it->first});
         }
-        it = list.empty() ? overlaps_.erase(it) : std::next(it);
+        ++it;
     }
 }
 
