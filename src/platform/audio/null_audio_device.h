@@ -15,6 +15,11 @@ class NullAudioDevice : public AudioDevice {
         float volume;
     };
 
+    // Room for a long run's one-shots, so recording them does not allocate in its frames.
+    NullAudioDevice() {
+        oneShots_.reserve(1024);
+        remaining_.reserve(64);
+    }
     bool PlayOneShot(const AudioClip& clip, float volume) override;
     void PauseAll() override { paused_ = true; }
     void ResumeAll() override { paused_ = false; }

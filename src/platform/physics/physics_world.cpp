@@ -130,6 +130,12 @@ struct PhysicsWorld::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setGravity(ToBt(gravity));
         world.setForceUpdateAllAabbs(false);
+        // room for what a busy frame meets, so the first gate of a level does not grow them
+        constexpr size_t MET_IN_A_FRAME = 32;
+        triggerNow.reserve(MET_IN_A_FRAME);
+        triggerTouched.reserve(MET_IN_A_FRAME);
+        triggerHits.reserve(MET_IN_A_FRAME);
+        events.reserve(MET_IN_A_FRAME * 2);
     }
 
     ~Impl() {

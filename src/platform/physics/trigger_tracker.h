@@ -10,6 +10,11 @@ namespace engine::physics_detail {
 
 class TriggerTracker {
   public:
+    TriggerTracker() {
+        for (auto* list : {&exits_, &met_, &reported_})
+            list->reserve(32);
+    }
+
     // `now`: triggers the mover overlaps at the end of its motion; `touched`: triggers met on the way,
     // in the order met. Exits come first (by id), then enters in the order met; a trigger met and
     // left again gets its exit right after its enter.
