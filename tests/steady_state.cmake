@@ -1,7 +1,7 @@
 # Every demo scene's steady state allocates nothing on the heap per frame (--report's
 # allocationsPerFrame, the executable's own count), headless and windowed through both GL paths
 # (GL 3.3 core and the phone's GLES 3.0). Runner code keeps it so.
-set(STEADY_SCENES Gameplay RoadDemo RenderTest RenderBench)
+set(STEADY_SCENES Gameplay RoadDemo RenderTest RenderBench Main Shop Result RewardSkin)
 foreach(scene ${STEADY_SCENES})
   add_test(NAME steady_state_${scene}
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vorplex> -DSCENE=${scene}

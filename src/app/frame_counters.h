@@ -26,6 +26,8 @@ class FrameCounters {
         triangles_.Add(triangles);
     }
     long MedianAllocations() const { return Median(allocations_, early_.allocations); }
+    // The most in any one frame of the steady state (0 when the run never got there).
+    long MaxAllocations() const { return static_cast<long>(allocations_.Percentile(100)); }
     long MedianDrawCalls() const { return Median(drawCalls_, early_.drawCalls); }
     long MedianTriangles() const { return Median(triangles_, early_.triangles); }
 

@@ -69,6 +69,7 @@ bool WriteReport(const std::string& path, const FrameStats& stats, const FrameCo
     doc["frameTimeMs"] = {
         {"median", stats.Percentile(50)}, {"p99", stats.Percentile(99)}, {"count", stats.Count()}};
     doc["allocationsPerFrame"] = counters.MedianAllocations();
+    doc["allocationsMax"] = counters.MaxAllocations();
     doc["drawCalls"] = counters.MedianDrawCalls();
     doc["triangles"] = counters.MedianTriangles();
     if (!doc.contains("levels")) doc["levels"] = nlohmann::json::array();
