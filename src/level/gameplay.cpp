@@ -2,6 +2,7 @@
 
 #include "core/profile.h"
 #include "core/scene_master.h"
+#include "level/level_outcome.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/type_registry.h"
@@ -35,6 +36,7 @@ void Gameplay::Visit(engine::FieldVisitor& v) {
 
 void Gameplay::OnCreate() {
     instance_ = this;
+    if (!GetComponent<LevelOutcome>()) gameObject()->AddComponent<LevelOutcome>();
     if (SceneMaster* screens = SceneMaster::Instance()) screens->OpenScene(SceneID::Main);
     Init();
 }

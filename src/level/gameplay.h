@@ -1,7 +1,8 @@
 #pragma once
 // The root of the gameplay scene: opens the Main screen beside it and clones the level of the
 // saved level number under itself (level N + 1 wraps to the first template). A road already under
-// the root (placed there while designing a level) is played as it is.
+// the root (placed there while designing a level) is played as it is. It adds the owner of the
+// level's end (`LevelOutcome`) to itself.
 //
 // Templates are asset paths, loaded only when chosen: a template that does not load is reported
 // by the loader (file, object, field) and the next one is played instead, so one broken level

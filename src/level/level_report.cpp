@@ -5,6 +5,7 @@
 #include "core/profile.h"
 #include "core/shop_manager.h"
 #include "level/gameplay.h"
+#include "level/level_outcome.h"
 #include "platform/engine/find.h"
 #include "platform/engine/run_report.h"
 #include "platform/engine/time.h"
@@ -21,7 +22,7 @@ void Record() {
     e["level"] = profile ? profile->Level() : 0;
     const Gameplay* gameplay = Gameplay::Instance();
     e["template"] = gameplay ? gameplay->CurrentTemplate() : std::string();
-    e["won"] = FinishLine::Finished;
+    e["won"] = LevelOutcome::Won();
     e["gems"] = Gem::Earned;
     const PlayerLoader* loader = gameplay ? gameplay->GetPlayerLoader() : nullptr;
     const Player* body = loader ? loader->GetPlayer() : engine::FindObjectOfType<Player>();

@@ -9,6 +9,7 @@
 #include "core/scene_master.h"
 #include "core/shop_manager.h"
 #include "core/sound_manager.h"
+#include "level/level_outcome.h"
 #include "level/level_report.h"
 #include "meta/advert.h"
 #include "meta/collect_animation.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "runner/finish_line.h"
 #include "runner/gem.h"
 
 ENGINE_REGISTER_COMPONENT(ResultScene, "ResultScene");
@@ -66,7 +66,7 @@ void ResultScene::OnEnable() {
         bus->AddListener(GameEvent::OnCoinChange, OnEvent::Bind(this, &ResultScene::OnCoinChange));
     OnCoinChange(GameEvent::OnCoinChange, nullptr, {});
 
-    const bool won = FinishLine::Finished;
+    const bool won = LevelOutcome::Won();
     SetText(gemText, std::to_string(Gem::Earned));
     SetText(xGemText, std::to_string(Gem::Earned * X_GEM));
     if (winGroup) winGroup->SetActive(won);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/scene_master.h"
 #include "core/sound_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
@@ -32,10 +31,6 @@ const bool kReset [[maybe_unused]] = (engine::Runtime::OnReset([] {
                                           FinishLine::Finished = false;
                                       }),
                                       true);
-
-void OpenResult() {
-    if (SceneMaster* screens = SceneMaster::Instance()) screens->OpenScene(SceneID::Result);
-}
 
 glm::vec3 PositionOf(const engine::Ref<engine::GameObject>& g) {
     return g ? g->transform()->Position() : glm::vec3(0.0f);
@@ -100,7 +95,11 @@ void FinishLine::OnUpdate() {
 
 void FinishLine::OnTriggerEnter(engine::Collider& other) {
     if (!TrackContact::IsRunner(other)) return;
-    // The body re-entering the volume must not pay the bonus or open the result a second time.
+    // A runner dying on its way in (its death tween still running) has not reached the finish:
+    // its death ends the level.
+    if (const Player* body = other.gameObject()->GetComponentInChildren<Player>(); body && body->Dead())
+        return;
+    // The body re-entering the volume must not pay the bonus or run the finale a second time.
     if (entered_) return;
     entered_ = true;
     Finished = true;
@@ -141,8 +140,7 @@ engine::Coroutine FinishLine::Finale(engine::GameObject* runner) {
 
     engine::Animator* bossAnimator = boss.Get();
     if (!bossAnimator) {
-        running_ = false;
-        OpenResult();
+        Ended(body.Get());
         co_return;
     }
     bossAnimator->SetTrigger("knock");
@@ -167,6 +165,10 @@ engine::Coroutine FinishLine::Finale(engine::GameObject* runner) {
     bossDistance_ = glm::length(landing - from);
 
     if (engine::Animator* a = boss.Get()) a->SetTrigger("stop");
+    Ended(body.Get());
+}
+
+void FinishLine::Ended(const Player* body) {
     running_ = false;
-    OpenResult();
+    if (finaleReport) finaleReport(body);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The end of a level the runner survives: takes the controls away, adds the size bonus to the
 // level's gems, rushes the runner to the take-off point, jumps it into the boss and sends the
-// boss flying, the farther the bigger the runner; then the result screen opens. A stop request
-// (the body dying) ends the finale where it stands.
+// boss flying, the farther the bigger the runner; then it reports the end to the level session,
+// which opens the result. A stop request (the body dying) ends the finale where it stands, and a
+// runner that is already dying when it reaches the arch starts none.
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
@@ -15,6 +16,7 @@ class Animator;
 class Collider;
 class GameObject;
 }  // namespace engine
+class Player;
 
 class FinishLine : public engine::Behaviour {
   public:
@@ -35,12 +37,15 @@ class FinishLine : public engine::Behaviour {
 
     engine::Tween rushTween;
 
-    // The runner reached the finish line of the current level (the result screen reads it).
+    // The runner reached the finish line of the current level alive (the level session reads it).
     static bool Finished;
     // Set by Stop(); the finish line reads and clears it once per frame.
     static bool stop;
     // Sets stop and writes "Stop" to the error log.
     static void Stop();
+    // Called when a finale reaches its end (the boss landed, or the kick ended where there is no
+    // boss) with the runner's body, if it still exists; the level session sets it.
+    static inline void (*finaleReport)(const Player*) = nullptr;
 
     // Gems the finale adds: the runner's power in hundredths, rounded half to even, plus 10.
     static int SizeBonus(float weight, float tall);
@@ -64,6 +69,7 @@ class FinishLine : public engine::Behaviour {
 
   private:
     engine::Coroutine Finale(engine::GameObject* runner);
+    void Ended(const Player* body);
 
     bool entered_ = false;  // the first entry of the runner starts the finale; later ones do nothing
     bool running_ = false;

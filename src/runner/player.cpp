@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "core/scene_master.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
@@ -130,7 +129,7 @@ void Player::CheckDie() {
     if (!Dead()) return;
     if (!lose) {
         lose = true;
-        SceneMaster::Instance()->OpenScene(SceneID::Result);
+        if (deathReport) deathReport(*this);
     }
     PlayerController::CanSwipe = false;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The runner's body: the two size values, the calculations gates and obstacles apply to them,
 // the tweens that show each change on the height rig and the girth morph, the capsule kept
-// fitted to the body, and the death sequence.
+// fitted to the body, and the death sequence, which it reports to the level session above.
 #include <string>
 
 #include "platform/engine/component.h"
@@ -55,8 +55,12 @@ class Player : public engine::Behaviour {
     void SetWeight(float value) { weight = value; }
     float Power() const { return (weight + tall) * 0.5f; }
     bool Dead() const { return weight <= 0.0f || tall <= 0.1f; }
-    // The result screen has been opened for this body's death.
+    // This body's death has been reported (once, at the first run of the death sequence).
     bool Lose() const { return lose; }
+
+    // Called at the first run of a body's death sequence; the level session sets it and decides
+    // what the death means for the level.
+    static inline void (*deathReport)(const Player&) = nullptr;
 
     engine::SkinnedMeshRenderer* GetBone() const;
     engine::Rigidbody* Head() const;

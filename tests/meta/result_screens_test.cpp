@@ -11,6 +11,7 @@
 #include "core/core_test_support.h"
 #include "core/profile.h"
 #include "core/shop_manager.h"
+#include "level/level_outcome.h"
 #include "meta/advert.h"
 #include "meta/collect_animation.h"
 #include "meta/result_scene.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event_system.h"
-#include "runner/finish_line.h"
 #include "runner/gem.h"
 
 namespace {
@@ -67,7 +67,7 @@ class ResultScreensTest : public CoreTest {
             },
             [this](const std::string& placement) { interstitials.push_back(placement); });
         Gem::Earned = 15;
-        FinishLine::Finished = true;
+        LevelOutcome::outcome = Outcome::Won;
     }
     void TearDown() override {
         Advert::Override(nullptr, nullptr);
@@ -173,7 +173,7 @@ TEST_F(ResultScreensTest, EveryActionThroughItsButton) {
 }
 
 TEST_F(ResultScreensTest, ALostLevelShowsTheLoseLookAndKeepsTheLevel) {
-    FinishLine::Finished = false;
+    LevelOutcome::outcome = Outcome::Lost;
     Gem::Earned = 0;
     P().SetLevel(3);
     ASSERT_TRUE(OpenResult());

@@ -1,5 +1,5 @@
 // The finale through the FinishLine prefab: a runner with its controller walked into the arch, the
-// follow camera, the boss, and the result screen it opens.
+// follow camera, the boss, and the end it reports to the level session.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -15,6 +15,7 @@
 #include "runner/camera_controller.h"
 #include "runner/finish_line.h"
 #include "runner/gem.h"
+#include "runner/level_end_reports.h"
 #include "runner/player_controller.h"
 #include "runner/track_test_support.h"
 
@@ -31,7 +32,6 @@ class FinishLineTest : public TrackTest {
   protected:
     void SetUp() override {
         TrackTest::SetUp();
-        WriteAsset("Scenes/Result.json", R"({"objects": [{"name": "ResultRoot"}]})");
         const std::string runner = R"({"name": "Runner", "layer": 9, "tag": "Player", "components": [
             {"type": "CharacterController", "height": 1.8, "radius": 0.4, "center": [0, 0.9, 0]},
             {"type": "PlayerController", "roadWidth": 3}],
@@ -65,13 +65,9 @@ class FinishLineTest : public TrackTest {
     glm::vec3 At(const char* path) { return Find(std::string("Finish/") + path)->transform()->Position(); }
     glm::vec3 RunnerAt() { return runner_->transform()->Position(); }
     engine::Animator* Boss() { return Get<engine::Animator>("Finish/Boss"); }
-    static int ResultScreens() {
-        int n = 0;
-        for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
-            n += engine::SceneManager::GetSceneAt(i)->Name() == "Result";
-        return n;
-    }
+    static int FinalesReported() { return LevelEndReports::finales; }
 
+    LevelEndReports reports;
     FinishLine* finish = nullptr;
     engine::GameObject* runner_ = nullptr;
     Player* body = nullptr;
@@ -110,7 +106,7 @@ TEST(FinishLineRules, LandingPointFollowsTheClampedPowerAndTheRandomReach) {
     EXPECT_FLOAT_EQ(FinishLine::FlightTime({0, 0, 0}, {0, 0, 32}), 2.0f);
 }
 
-TEST_F(FinishLineTest, TheWholeFinaleFromTheArchToTheResultScreen) {
+TEST_F(FinishLineTest, TheWholeFinaleFromTheArchToItsReportedEnd) {
     engine::LogCapture log;
     engine::Random::QueueValues({0.5f});  // r = 7.5
     const glm::vec3 from = At("Boss");
@@ -144,7 +140,7 @@ TEST_F(FinishLineTest, TheWholeFinaleFromTheArchToTheResultScreen) {
     const glm::vec3 minPos = At("MinDistance"), maxPos = At("MaxDistance");
     const glm::vec3 landing = FinishLine::LandingPoint(minPos, {0, 0, 1}, maxPos, 0.5f, 7.5f);
     const float flight = FinishLine::FlightTime(from, landing);
-    EXPECT_EQ(ResultScreens(), 0);
+    EXPECT_EQ(FinalesReported(), 0);
     // Mid-flight the boss is up in the air and its shadow on the runway under it.
     const glm::vec3 shadowStart = At("BossShadow");
     Frames(FramesFor(flight * 0.5 - 0.5));
@@ -156,9 +152,9 @@ TEST_F(FinishLineTest, TheWholeFinaleFromTheArchToTheResultScreen) {
     EXPECT_FLOAT_EQ(FinishLine::BossDistance(), glm::length(landing - from));
     EXPECT_TRUE(Boss()->IsInState("stop"));
     EXPECT_FALSE(finish->Running());
-    EXPECT_EQ(ResultScreens(), 1);
+    EXPECT_EQ(FinalesReported(), 1);
     Frames(FramesFor(5.0));
-    EXPECT_EQ(ResultScreens(), 1);
+    EXPECT_EQ(FinalesReported(), 1);
 }
 
 TEST_F(FinishLineTest, AStopDuringTheRushEndsTheFinaleWhereTheRunnerStands) {
@@ -177,7 +173,7 @@ TEST_F(FinishLineTest, AStopDuringTheRushEndsTheFinaleWhereTheRunnerStands) {
     EXPECT_FALSE(Find("Finish/Confetti")->ActiveSelf());
     EXPECT_NE(body->Animator()->CurrentState(), "kick");
     EXPECT_TRUE(Boss()->IsInState("idle"));
-    EXPECT_EQ(ResultScreens(), 0);
+    EXPECT_EQ(FinalesReported(), 0);
     EXPECT_TRUE(FinishLine::Finished);
 }
 
@@ -190,7 +186,7 @@ TEST_F(FinishLineTest, AStopDuringTheFlightLetsTheBossLandButOpensNothing) {
     Frames(FramesFor(8.0));
     EXPECT_GT(glm::length(At("Boss") - from), 5.0f);  // the flight ran to its end
     EXPECT_TRUE(Boss()->IsInState("knock"));
-    EXPECT_EQ(ResultScreens(), 0);
+    EXPECT_EQ(FinalesReported(), 0);
 }
 
 TEST_F(FinishLineTest, AStopWithoutAFinaleOnlyClearsTheFlag) {
@@ -215,7 +211,23 @@ TEST_F(FinishLineTest, OnlyTheFirstEntryStartsTheFinale) {
     }
     EXPECT_EQ(Gem::Earned, 60);
     Frames(FramesFor(20.0));
-    EXPECT_EQ(ResultScreens(), 1);
+    EXPECT_EQ(FinalesReported(), 1);
+}
+
+// Its death tween still running, the body carries on into the arch: that is no crossing.
+TEST_F(FinishLineTest, ADyingRunnersEntryStartsNoFinale) {
+    engine::LogCapture log;
+    body->CalculateTall("-50");
+    ASSERT_TRUE(body->Dead());
+    Cross();
+    EXPECT_GT(RunnerAt().z, kFinishZ + 1.0f);  // through the volume
+    EXPECT_FALSE(FinishLine::Finished);
+    EXPECT_FALSE(finish->Running());
+    EXPECT_EQ(Gem::Earned, 0);
+    EXPECT_TRUE(runner_->GetComponent<PlayerController>()->Enabled());
+    Frames(FramesFor(12.0));
+    EXPECT_TRUE(Boss()->IsInState("idle"));
+    EXPECT_EQ(FinalesReported(), 0);
 }
 
 TEST_F(FinishLineTest, ARunnerWithoutItsControllerEndsTheFinaleAtOnce) {
@@ -228,5 +240,5 @@ TEST_F(FinishLineTest, ARunnerWithoutItsControllerEndsTheFinaleAtOnce) {
     EXPECT_EQ(Gem::Earned, 0);
     EXPECT_TRUE(log.Contains("has no PlayerController"));
     Frames(FramesFor(20.0));
-    EXPECT_EQ(ResultScreens(), 0);
+    EXPECT_EQ(FinalesReported(), 0);
 }

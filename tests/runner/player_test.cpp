@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "runner/finish_line.h"
+#include "runner/level_end_reports.h"
 #include "runner/player.h"
 #include "runner/player_controller.h"
 #include "runner/runner_test_support.h"
@@ -37,13 +38,9 @@ class PlayerTest : public RunnerTest {
     }
     float Rig() const { return player->splineController->tall; }
     float Morph() const { return player->GetBone()->GetBlendShapeWeight(0); }
-    static int ResultScreens() {
-        int n = 0;
-        for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
-            n += engine::SceneManager::GetSceneAt(i)->Name() == "Result";
-        return n;
-    }
+    static int DeathsReported() { return LevelEndReports::deaths; }
 
+    LevelEndReports reports;
     engine::GameObject* runner = nullptr;
     Player* player = nullptr;
 };
@@ -157,7 +154,7 @@ TEST_F(PlayerTest, BlanksKeepTheValueButStillTweenAndCheck) {
     EXPECT_NEAR(Rig(), 0.04f, 1e-5f);
 }
 
-TEST_F(PlayerTest, DeathStopsAtOnceAndOpensTheResultOnceATweenLater) {
+TEST_F(PlayerTest, DeathStopsAtOnceAndIsReportedOnceATweenLater) {
     engine::LogCapture log;
     player->SetTall(0.11f);
     player->CalculateTall("-1");
@@ -170,7 +167,7 @@ TEST_F(PlayerTest, DeathStopsAtOnceAndOpensTheResultOnceATweenLater) {
     EXPECT_TRUE(player->Animator()->IsInState("fall"));
     EXPECT_TRUE(PlayerController::CanSwipe);
     Frames(kShortOfTween - 2);
-    EXPECT_EQ(ResultScreens(), 0);
+    EXPECT_EQ(DeathsReported(), 0);
     EXPECT_FALSE(player->Lose());
     Frames(kTweenFrames - kShortOfTween);  // tweenTime after the fatal calculation
     EXPECT_TRUE(player->Lose());
@@ -179,7 +176,7 @@ TEST_F(PlayerTest, DeathStopsAtOnceAndOpensTheResultOnceATweenLater) {
     EXPECT_EQ(head->gameObject()->Parent(), nullptr);  // thrown off, keeping its world pose
     EXPECT_FALSE(head->isKinematic);
     Frames(3);
-    EXPECT_EQ(ResultScreens(), 1);
+    EXPECT_EQ(DeathsReported(), 1);
     EXPECT_GT(glm::length(head->Velocity()), 4.0f);  // at least 300 for a fixed step
 
     // The vanish tween shrinks the morph to -30, then hides the body meshes.
@@ -191,7 +188,7 @@ TEST_F(PlayerTest, DeathStopsAtOnceAndOpensTheResultOnceATweenLater) {
         EXPECT_FALSE(player->skinnedMeshes[i]->gameObject()->ActiveSelf());
 }
 
-TEST_F(PlayerTest, TheOtherSizesTweenThrowsTheHeadAgainButTheResultOpensOnce) {
+TEST_F(PlayerTest, TheOtherSizesTweenThrowsTheHeadAgainButTheDeathIsReportedOnce) {
     player->CalculateWeight("-20");  // 0: dead
     EXPECT_TRUE(player->Dead());
     Frames(10);
@@ -208,7 +205,7 @@ TEST_F(PlayerTest, TheOtherSizesTweenThrowsTheHeadAgainButTheResultOpensOnce) {
     EXPECT_TRUE(player->GetBone()->gameObject()->ActiveSelf());
     Frames(12);
     EXPECT_FALSE(player->GetBone()->gameObject()->ActiveSelf());
-    EXPECT_EQ(ResultScreens(), 1);
+    EXPECT_EQ(DeathsReported(), 1);
 }
 
 TEST_F(PlayerTest, AFailedCalculationNeitherKillsNorTweens) {
@@ -219,7 +216,7 @@ TEST_F(PlayerTest, AFailedCalculationNeitherKillsNorTweens) {
     EXPECT_FALSE(player->Animator()->IsTriggerSet("fall"));
     Frames(kTweenFrames);
     EXPECT_FALSE(player->Lose());
-    EXPECT_EQ(ResultScreens(), 0);
+    EXPECT_EQ(DeathsReported(), 0);
 }
 
 TEST_F(PlayerTest, ABodyWithoutItsPartsWarnsOnceAndStillDies) {
@@ -237,5 +234,5 @@ TEST_F(PlayerTest, ABodyWithoutItsPartsWarnsOnceAndStillDies) {
     EXPECT_TRUE(p->Dead());
     Frames(kTweenFrames + 3);
     EXPECT_TRUE(p->Lose());
-    EXPECT_EQ(ResultScreens(), 1);
+    EXPECT_EQ(DeathsReported(), 1);
 }
