@@ -1,7 +1,11 @@
 #include "level/gameplay.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/profile.h"
 #include "core/scene_master.h"
+#include "level/level_check.h"
 #include "level/level_outcome.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefab.h"
@@ -45,23 +49,35 @@ void Gameplay::OnDestroy() {
     if (instance_.Get() == this) instance_ = nullptr;
 }
 
+// The template of level L is levels[(L - 1) mod N]. A refused template gives its level to the
+// next one: the counter moves on with it, so the level number still names the template played and
+// the next win plays the one after (keeping the number would play the same template twice).
 void Gameplay::Init() {
     if (!FindActiveBelow<RoadCreator::Road>(gameObject())) {
         Profile* profile = Profile::Instance();
-        int level = profile ? profile->Level() : 1;
-        int n = static_cast<int>(levels.size());
+        const int level = profile ? profile->Level() : 1;
+        const int n = static_cast<int>(levels.size());
+        const int first = n > 0 ? static_cast<int>(((static_cast<long long>(level) - 1) % n + n) % n) : 0;
         bool placed = false;
         for (int tried = 0; tried < n && !placed; ++tried) {
-            int i = (((level - 1) % n) + n) % n;
-            i = (i + tried) % n;
-            const std::string& path = levels[static_cast<size_t>(i)];
-            auto level = engine::Prefab::Load(path);
-            if (!level) {
+            const std::string& path = levels[static_cast<size_t>((first + tried) % n)];
+            const auto loaded = engine::Prefab::Load(path);
+            if (!loaded) {
                 engine::Log::Errorf("Gameplay: level template '{}' does not load; playing the next one",
                                     path);
                 continue;
             }
-            engine::Instantiate(*level, gameObject());
+            if (!RoadCreator::CheckLevelTemplate(path + ".json", *loaded->Root()).ok()) {
+                engine::Log::Errorf(
+                    "Gameplay: level template '{}' is refused (the lines above); playing the "
+                    "next one",
+                    path);
+                continue;
+            }
+            if (tried > 0 && profile)
+                profile->SetLevel(
+                    static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(level) + tried)));
+            engine::Instantiate(*loaded, gameObject());
             currentTemplate_ = path;
             placed = true;
         }

@@ -1,14 +1,22 @@
 #pragma once
-// What `roadtool check` asks of a level template before it ships: it loads with the game's own
-// loader, its roads are chained, it has a finish line and a player loader, every calculation
-// string evaluates for every size a runner can have, and no segment's centre line folds back on
-// itself (the corner rounding doubles back when `smooth` is 0 or 0.5 on inner control segments,
-// or when a control segment is too short for its corners: the slab folds and elements placed
-// there face backwards).
+// What a level template must be to be played, asked by the game when a template loads and by
+// `roadtool check` before it ships: it loads with the game's own loader; it has a road, a finish
+// line at the road's end, a player loader and a runner standing on the road; every segment is
+// within the build caps (RoadGeometry), chained to the one before, and carries the runner forward
+// (+z, no control segment shorter than a sample step, none climbing steeper than 45 degrees, none
+// leaving the runner's band); every calculation string evaluates for every size a runner can have;
+// the runner's settings leave it a band to steer in and jumps that land; and no segment's centre
+// line folds back on itself (the corner rounding doubles back when `smooth` is 0 or 0.5 on inner
+// control segments, or when a control segment is too short for its corners: the slab folds and
+// elements placed there face backwards).
 #include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 namespace RoadCreator {
 
@@ -18,6 +26,8 @@ class RoadGeometry;
 // largest a long run of bonuses reaches.
 inline constexpr int kCheckSizeMin = 11;
 inline constexpr int kCheckSizeMax = 800;
+// The longest jump a kicker may give (2 x jumpVelocity / jumpGravity); the kit's lasts 1 s.
+inline constexpr float kCheckMaxJumpSeconds = 10.0f;
 
 // Where a centre line folds back: the control point nearest the fold and how far it turns.
 struct CentreLineFold {
@@ -39,7 +49,12 @@ struct LevelCheck {
     bool ok() const { return errors.empty(); }
 };
 
-// assetPath as the game names templates ("Levels/Level01"), read from engine::Assets::Root().
+// A loaded template (the game checks the tree it is about to clone); file names it in the lines
+// ("Levels/Level01.json"). Each line is also logged as an error.
+LevelCheck CheckLevelTemplate(const std::string& file, engine::GameObject& root);
+
+// assetPath as the game names templates ("Levels/Level01"): loads it from engine::Assets::Root()
+// as the game does (the loader's lines are findings too) and checks it.
 LevelCheck CheckLevel(const std::string& assetPath);
 
 }  // namespace RoadCreator

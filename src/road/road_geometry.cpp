@@ -1,5 +1,6 @@
 #include "road/road_geometry.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,11 +9,48 @@
 #include "road/curve_path.h"
 #include "road/linear_path.h"
 
+// [SECTION] Caps
 // [SECTION] Centre line
 // [SECTION] Slab mesh
 // [SECTION] Queries
 
 namespace RoadCreator {
+
+// [SECTION] Caps
+
+std::string RoadGeometry::BuildProblem() const {
+    const size_t n = points.size();
+    if (n > kMaxPoints) return fmt::format("holds {} control points, more than the cap of {}", n, kMaxPoints);
+    for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (!(std::fabs(points[i][k]) <= kMaxCoordinate))
+                return fmt::format("control point {} lies beyond the cap of {} units from the origin", i,
+                                   kMaxCoordinate);
+    double length = 0.0;
+    for (size_t i = 0; i + 1 < n; ++i)
+        length += glm::length(glm::dvec3(points[i + 1]) - glm::dvec3(points[i]));
+    if (length > kMaxLength)
+        return fmt::format("the control points span {:.0f} units, more than the cap of {:.0f}", length,
+                           kMaxLength);
+    // The walk of the corner at points[i] is (|P1 + P2| + |P0 + P1|) x RESOLUTION x 10 steps (P0 - S
+    // is -(P1 + P2)); P0 lies half a spacing past the end of the straight stretch before, so one
+    // unit more bounds it from above.
+    const double s = std::clamp(static_cast<double>(smooth), 0.0, 1.0);
+    double steps = 0.0;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const glm::dvec3 p1(points[i]);
+        const glm::dvec3 p2 = p1 + (glm::dvec3(points[i + 1]) - p1) * s;
+        const glm::dvec3 p0 = p1 + (glm::dvec3(points[i - 1]) - p1) * s;
+        steps += (glm::length(p1 + p2) + glm::length(p0 + p1) + 1.0) * RESOLUTION * 10.0 + 1.0;
+    }
+    if (steps > kMaxCornerSteps)
+        return fmt::format(
+            "the corner curves walk {:.3g} steps, more than the cap of {:.3g} (the walk grows with a "
+            "corner's "
+            "distance from the segment's origin: split the segment)",
+            steps, kMaxCornerSteps);
+    return {};
+}
 
 // [SECTION] Centre line
 
@@ -24,6 +62,10 @@ void RoadGeometry::CalculateEvenlySpacedPoints() {
     evenlySpacedPoints.clear();
     tangents.clear();
     normals.clear();
+    if (!BuildProblem().empty()) {
+        length = 0.0f;
+        return;
+    }
 
     // Appends a sub-path's samples and tangents (its normals are not used) and keeps it.
     auto merge = [this](std::unique_ptr<Path> path) {

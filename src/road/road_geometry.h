@@ -5,8 +5,10 @@
 // applying its transform to what comes out.
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/mesh.h"
@@ -18,6 +20,17 @@ class RoadGeometry {
   public:
     static constexpr float RESOLUTION = 10.0f;
     static constexpr float SPACING = 0.5f;
+
+    // What one segment may hold and still build in a few milliseconds into a mesh that Bullet's
+    // mesh tree holds (2^21 triangles; a segment at the caps has about 60,000). The levels are up
+    // to 300 units long in segments of 20 to 40; the caps leave room for a whole level of 600 units
+    // with hills in one segment, several times over.
+    static constexpr size_t kMaxPoints = 256;
+    static constexpr float kMaxCoordinate = 10000.0f;  // control points' distance from the origin, per axis
+    static constexpr float kMaxLength = 5000.0f;       // the control polygon's length
+    // Corner curves walk in steps whose count grows with the corner's distance from the
+    // segment's origin (see CurvePath): a 600-unit segment with ten hills walks about 8 million.
+    static constexpr double kMaxCornerSteps = 2e7;
 
     float smooth = 0.2f;            // fraction of each control segment given to each corner curve
     std::vector<glm::vec3> points;  // control points
@@ -40,7 +53,11 @@ class RoadGeometry {
     float percentBetweenIndices = 0.0f;
     int indexAtTime = 0;
 
-    // Fewer than two control points: nothing happens (a fresh segment keeps no samples).
+    // Why these control points cannot be built (beyond a cap above), or empty when they can.
+    std::string BuildProblem() const;
+
+    // Fewer than two control points: nothing happens (a fresh segment keeps no samples). Points
+    // with a BuildProblem build an empty centre line.
     void CalculateEvenlySpacedPoints();
 
     // 8N + 4 vertices; submeshes: surface and start face, side walls, six zero indices.

@@ -20,7 +20,7 @@ ENGINE_REGISTER_COMPONENT(SolidRoad, "SolidRoad");
 void SolidRoad::Visit(engine::FieldVisitor& v) {
     RoadPart::Visit(v);
     v.Field("smooth", geometry_.smooth);
-    v.Field("points", geometry_.points);
+    v.Field("points", geometry_.points, RoadGeometry::kMaxPoints, RoadGeometry::kMaxCoordinate);
     v.Field("thickness", geometry_.thickness);
 }
 
@@ -48,6 +48,9 @@ void SolidRoad::CreateRoad() {
             "SolidRoad: {}: points: needs at least two control points, has {}; the segment "
             "stays empty",
             gameObject()->Path(), geometry_.points.size());
+    if (const std::string problem = geometry_.BuildProblem(); !problem.empty())
+        engine::Log::Errorf("SolidRoad: {}: points: {}; the segment stays empty", gameObject()->Path(),
+                            problem);
     geometry_.width = Width;
     geometry_.CalculateEvenlySpacedPoints();
     // Built even without a MeshFilter: the orientation queries read the surface normals.

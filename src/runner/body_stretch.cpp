@@ -15,7 +15,7 @@ constexpr float kMinScale = 0.05f;  // a body past its lowest point stays a sliv
 
 void BodyStretch::Visit(engine::FieldVisitor& v) {
     v.Field("rig", rig);
-    v.Field("length", length);
+    v.Field("length", length, 0.01f, 100.0f);  // divides the torso's height
 }
 
 void BodyStretch::OnStart() {

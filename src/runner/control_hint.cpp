@@ -12,7 +12,7 @@ void ControlHint::Visit(engine::FieldVisitor& v) {
     v.Field("maxLevel", maxLevel);
     v.Field("hand", hand);
     v.Field("swing", swing);
-    v.Field("swingTime", swingTime);
+    v.Field("swingTime", swingTime, 0.0f, 600.0f);
 }
 
 void ControlHint::OnStart() {

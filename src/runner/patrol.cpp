@@ -10,9 +10,10 @@ ENGINE_REGISTER_COMPONENT(Patrol, "Patrol");
 void Patrol::Visit(engine::FieldVisitor& v) {
     v.Field("start", start);
     v.Field("end", end);
-    v.Field("time", time);
-    v.Field("sleep", sleep);
-    v.Field("delay", delay);
+    // Tween seconds: a looping sequence of them runs for the whole level.
+    v.Field("time", time, 0.0f, 600.0f);
+    v.Field("sleep", sleep, 0.0f, 600.0f);
+    v.Field("delay", delay, 0.0f, 600.0f);
     v.Field("ease", ease);
     v.Field("move", move);
 }

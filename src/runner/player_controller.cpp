@@ -37,12 +37,14 @@ constexpr float kGroundProbe = 100.0f;
 
 void PlayerController::Visit(engine::FieldVisitor& v) {
     v.Field("character", character);
-    v.Field("roadWidth", roadWidth);
-    v.Field("radius", radius);
-    v.Field("speed", speed);
-    v.Field("jumpVelocity", jumpVelocity);
-    v.Field("jumpGravity", jumpGravity);
-    v.Field("jumpSpeed", jumpSpeed);
+    // Ranges: the band clamps by them, the jump divides by its gravity; a runner that never moves
+    // forward never reaches the finish.
+    v.Field("roadWidth", roadWidth, 0.0f, 100.0f);
+    v.Field("radius", radius, 0.0f, 100.0f);
+    v.Field("speed", speed, 0.1f, 100.0f);
+    v.Field("jumpVelocity", jumpVelocity, 0.0f, 100.0f);
+    v.Field("jumpGravity", jumpGravity, 0.1f, 1000.0f);
+    v.Field("jumpSpeed", jumpSpeed, 0.0f, 100.0f);
     v.Field("CanJump", CanJump);
 }
 
@@ -104,8 +106,9 @@ void PlayerController::DoControl() {
                 isTouchDown = true;
                 playerPositionOrigin = local;
             }
-            num = std::clamp(playerPositionOrigin.x + (f - touchPositionOrigin.x), radius - roadWidth,
-                             roadWidth - radius);
+            // A runner wider than the band keeps to its middle (std::clamp's bounds never reverse).
+            const float band = std::max(0.0f, roadWidth - radius);
+            num = std::clamp(playerPositionOrigin.x + (f - touchPositionOrigin.x), -band, band);
             xPosition =
                 local.x + (num - local.x) * std::clamp(engine::Time::SmoothDeltaTime() * 45.0f, 0.0f, 1.0f);
         }

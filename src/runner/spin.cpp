@@ -9,7 +9,7 @@ ENGINE_REGISTER_COMPONENT(Spin, "Spin");
 
 void Spin::Visit(engine::FieldVisitor& v) {
     v.Field("end", end);
-    v.Field("time", time);
+    v.Field("time", time, 0.0f, 600.0f);  // tween seconds of one turn, looped
     v.Field("ease", ease);
     v.Field("move", move);
 }

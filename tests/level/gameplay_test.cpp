@@ -24,11 +24,23 @@ class GameplayTest : public CoreTest {
         for (const char* s : {"Main", "Result"})
             WriteAsset(std::string("Scenes/") + s + ".json",
                        std::string(R"({"objects": [{"name": ")") + s + R"("}]})");
-        // Three templates, each a road and a loader, told apart by name.
+        // Three templates that pass the level check, told apart by name.
         for (const char* name : {"A", "B", "C"})
-            WriteAsset(std::string("Levels/") + name + ".json", std::string(R"({"name": ")") + name +
-                                                                    R"(", "components": [{"type": "Road"}],
-                              "children": [{"name": "Loader", "components": [{"type": "PlayerLoader"}]}]})");
+            WriteAsset(std::string("Levels/") + name + ".json", Template(name));
+    }
+    // A road of one segment, the runner with its loader at its start, the finish line at its end;
+    // `finish` false leaves the finish line out (the level check refuses it); `components` go on
+    // the root beside the Road.
+    static std::string Template(const std::string& name, bool finish = true,
+                                const std::string& components = "") {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "Road"})" + components +
+               R"(], "children": [
+          {"name": "Segment", "components": [{"type": "SolidRoad", "points": [[0, 0, 0], [0, 0, 20]]}]},
+          {"name": "Loader", "components": [{"type": "PlayerLoader"}, {"type": "PlayerController", "roadWidth": 3}]})" +
+               (finish
+                    ? R"(, {"name": "Finish", "position": [0, 0, 20], "components": [{"type": "FinishLine"}]})"
+                    : "") +
+               "]}";
     }
     // Opens a gameplay scene whose root lists the templates, at the given saved level.
     Gameplay* Open(int level, const std::string& levels, const std::string& extraChildren = "") {
@@ -101,8 +113,8 @@ TEST_F(GameplayTest, TheLevelsHintShowsUntilAfterTheRunnerSetsOff) {
     WriteAsset("Scenes/Main.json", R"({"objects": [{"name": "Hint", "components": [
                    {"type": "LevelHint", "seconds": 1}], "children": [
                    {"name": "Label", "components": [{"type": "Text"}]}]}]})");
-    WriteAsset("Levels/Bombs.json", R"({"name": "Bombs", "components": [{"type": "Road"},
-                   {"type": "LevelInfo", "hint": "BOMBS COST HEIGHT AND GIRTH"}]})");
+    WriteAsset("Levels/Bombs.json",
+               Template("Bombs", true, R"(, {"type": "LevelInfo", "hint": "BOMBS COST HEIGHT AND GIRTH"})"));
     auto hint = [] {
         engine::Scene* main = SceneManager::GetSceneByName("Main");
         return main && !main->Roots().empty() ? main->Roots()[0] : nullptr;
@@ -124,4 +136,57 @@ TEST_F(GameplayTest, TheLevelsHintShowsUntilAfterTheRunnerSetsOff) {
     Frames(2);
     ASSERT_NE(hint(), nullptr);
     EXPECT_FALSE(hint()->ActiveSelf());
+}
+
+// The template of level L is levels[(L - 1) mod N]; a refused one hands its level to the next
+// template, and the counter follows, so the level number names the template played and the level
+// after it never replays the same template.
+TEST_F(GameplayTest, ARefusedTemplateHandsItsLevelToTheNext) {
+    WriteAsset("Levels/Refused.json", Template("Refused", false));
+    WriteAsset("Levels/Broken.json", R"({"name": "Broken", "components": [{"type": "NoSuchThing"}]})");
+    const char* refused = "Gameplay: level template 'Levels/Refused' is refused";
+    const char* broken = "Gameplay: level template 'Levels/Broken' does not load";
+    const struct {
+        int level;
+        const char* levels;
+        const char* played;
+        int levelAfter;
+        const char* line;  // logged, when a template was skipped
+    } cases[] = {
+        {1, R"(["Levels/A", "Levels/Refused", "Levels/C"])", "A", 1, nullptr},
+        {2, R"(["Levels/A", "Levels/Refused", "Levels/C"])", "C", 3, refused},
+        {3, R"(["Levels/A", "Levels/Refused", "Levels/C"])", "C", 3, nullptr},
+        {5, R"(["Levels/A", "Levels/Refused", "Levels/C"])", "C", 6, refused},
+        {3, R"(["Levels/A", "Levels/Refused", "Levels/Broken"])", "A", 4, broken},  // wraps
+        {0, R"(["Levels/A", "Levels/Refused", "Levels/Broken"])", "A", 1,
+         broken},  // 0 is the last template's
+        {2, R"(["Levels/A", "Levels/Refused", "Levels/Broken"])", "A", 4, refused},  // past both
+        {7, R"(["Levels/Refused", "Levels/Broken"])", "", 7, refused},  // nothing plays: nothing moves
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.levels) + " at level " + std::to_string(c.level));
+        engine::LogCapture log;
+        Gameplay* g = Open(c.level, c.levels);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(Cloned(g), c.played);
+        EXPECT_EQ(Profile::Instance()->Level(), c.levelAfter);
+        if (c.line) {
+            EXPECT_TRUE(log.Contains(c.line));
+        }
+        if (c.line == refused) {
+            EXPECT_TRUE(log.Contains("Levels/Refused.json: /Refused: no active FinishLine"));
+        }
+    }
+
+    // Won level after won level, the templates follow each other: A, C (for the refused one), A.
+    Profile::Instance()->SetLevel(1);
+    std::string played;
+    for (int win = 0; win < 4; ++win) {
+        engine::LogCapture quiet;
+        Gameplay* g = Open(Profile::Instance()->Level(), R"(["Levels/A", "Levels/Refused", "Levels/C"])");
+        ASSERT_NE(g, nullptr);
+        played += Cloned(g);
+        Profile::Instance()->SetLevel(Profile::Instance()->Level() + 1);
+    }
+    EXPECT_EQ(played, "ACAC");
 }

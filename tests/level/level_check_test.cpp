@@ -75,8 +75,8 @@ std::string Level(const std::string& smooth = "0.2", const std::string& secondAt
            calculation + R"("}]}]},
     {"name": "B", "position": )" +
            secondAt + R"(, "components": [{"type": "SolidRoad", "points": [[0, 0, 0], [0, 0, 20]]}]}]},
-  {"name": "Start")" +
-           (loader ? R"(, "components": [{"type": "PlayerLoader"}])" : "") + R"(},
+  {"name": "Start", "components": [{"type": "PlayerController", "roadWidth": 3})" +
+           (loader ? R"(, {"type": "PlayerLoader"})" : "") + R"(]},
   {"name": "Finish", "active": )" +
            (finishActive ? "true" : "false") + R"(, "position": )" + finish +
            R"(, "components": [{"type": "FinishLine"}]}

@@ -32,7 +32,7 @@ ToolRun Roadtool(const TempDir& dir, const std::string& args) {
 const char* kGood = R"({"name": "Good", "children": [
   {"name": "Road", "components": [{"type": "Road"}], "children": [
     {"name": "A", "components": [{"type": "SolidRoad", "points": [[0, 0, 0], [0, 0, 20]]}]}]},
-  {"name": "Start", "components": [{"type": "PlayerLoader"}]},
+  {"name": "Start", "components": [{"type": "PlayerLoader"}, {"type": "PlayerController", "roadWidth": 3}]},
   {"name": "Finish", "position": [0, 0, 20], "components": [{"type": "FinishLine"}]}]})";
 
 // The same with a gate whose calculation reads as the label ("x2"), not as arithmetic.
@@ -40,7 +40,7 @@ const char* kBad = R"({"name": "Bad", "children": [
   {"name": "Road", "components": [{"type": "Road"}], "children": [
     {"name": "A", "components": [{"type": "SolidRoad", "points": [[0, 0, 0], [0, 0, 20]]}], "children": [
       {"name": "Gate", "components": [{"type": "TallGate", "calculation": "x2"}]}]}]},
-  {"name": "Start", "components": [{"type": "PlayerLoader"}]},
+  {"name": "Start", "components": [{"type": "PlayerLoader"}, {"type": "PlayerController", "roadWidth": 3}]},
   {"name": "Finish", "position": [0, 0, 20], "components": [{"type": "FinishLine"}]}]})";
 
 }  // namespace

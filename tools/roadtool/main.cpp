@@ -5,9 +5,9 @@
 // nothing else in the file changes. Exit status: 0 done, 1 bad file or arguments (nothing written),
 // 2 with --check when the file is not chained yet.
 //   roadtool check [FILES...] [--assets DIR]
-// Checks level templates (default: every file in the assets folder's Levels/) as the game would
-// meet them: they load, are chained, have a finish line and a player loader, their calculation
-// strings evaluate for every runner size, and no segment folds back. Exit status 1 on any problem.
+// Checks level templates (default: every file in the assets folder's Levels/) with the check the
+// game runs on each template it loads (RoadCreator::CheckLevel; README.md lists what it asks).
+// Exit status 1 on any problem.
 //   roadtool calc tall|weight VALUE STRING
 // What a gate carrying STRING does to a runner whose size is VALUE: prints the new value and exits
 // 0, or writes the evaluation error to stderr and exits 1.

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -43,6 +44,11 @@ class FieldVisitor {
     // A number a file must give within [min, max] (layers, counts, sizes); only readers check.
     void Field(const char* name, int& v, int min, int max) { InRange(name, v, min, max); }
     void Field(const char* name, float& v, float min, float max) { InRange(name, v, min, max); }
+    // Points a file must give with at most maxEntries entries, every coordinate within
+    // [-maxAbs, maxAbs] (control points whose count and spread size a build). Only readers check.
+    void Field(const char* name, std::vector<glm::vec3>& v, size_t maxEntries, float maxAbs) {
+        InRange(name, v, maxEntries, maxAbs);
+    }
     // Free-form data with its structure checked when the file is read, not when the component
     // starts: check returns false with why in error. Only readers check.
     using JsonCheck = bool (*)(const nlohmann::json& value, std::string& error);
@@ -83,6 +89,7 @@ class FieldVisitor {
   protected:
     virtual void InRange(const char* name, int& v, int, int) { Field(name, v); }
     virtual void InRange(const char* name, float& v, float, float) { Field(name, v); }
+    virtual void InRange(const char* name, std::vector<glm::vec3>& v, size_t, float) { Field(name, v); }
     virtual void Checked(const char* name, nlohmann::json& v, JsonCheck) { Field(name, v); }
 };
 

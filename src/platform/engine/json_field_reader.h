@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -43,6 +44,27 @@ class JsonFieldReader : public FieldVisitor {
 
     void InRange(const char* n, int& v, int min, int max) override { Ranged(n, v, min, max); }
     void InRange(const char* n, float& v, float min, float max) override { Ranged(n, v, min, max); }
+    void InRange(const char* n, std::vector<glm::vec3>& v, size_t maxEntries, float maxAbs) override {
+        const nlohmann::json* j = Take(n);
+        if (!j) return;
+        if (j->is_array() && j->size() > maxEntries) {
+            Fail(n, fmt::format("holds {} entries, more than the cap of {}", j->size(), maxEntries));
+            return;
+        }
+        std::string err;
+        std::vector<glm::vec3> read;
+        if (!json_values::ReadList(*j, read, err)) {
+            Fail(n, err);
+            return;
+        }
+        for (size_t i = 0; i < read.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                if (!(std::fabs(read[i][k]) <= maxAbs)) {
+                    Fail(n, fmt::format("[{}]: expected coordinates from {} to {}", i, -maxAbs, maxAbs));
+                    return;
+                }
+        v = std::move(read);
+    }
     void Checked(const char* n, nlohmann::json& v, JsonCheck check) override {
         std::string err;
         if (const nlohmann::json* j = Take(n)) {
