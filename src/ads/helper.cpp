@@ -42,8 +42,12 @@ engine::Coroutine ShareAtEndOfFrame(std::string subject, std::string body) {
 
 }  // namespace
 
+std::string Helper::StorePage() {
+    return STORE_PAGE + engine::Application::Identifier();
+}
+
 Helper::Helper() : self(std::make_shared<Helper*>(this)) {
-    body = subject + " " + STORE_PAGE + engine::Application::Identifier();
+    body = subject + " " + StorePage();
 }
 
 Helper::~Helper() = default;
@@ -85,7 +89,7 @@ void Helper::MoreApp() {
 }
 
 void Helper::RateApp() {
-    engine::Application::OpenURL(std::string(STORE_PAGE) + engine::Application::Identifier());
+    engine::Application::OpenURL(StorePage());
 }
 
 void Helper::Facebook() {

@@ -20,6 +20,8 @@ class Helper : public Singleton<Helper> {
     static constexpr const char* PLUMBEX_PAGE =
         "https://play.google.com/store/apps/details?id=com.pellmork.plumbex";
     static constexpr const char* WEB_SITE = "https://pellmork.example.com";
+    // This game's page in the store: the details address and the application's own identifier.
+    static std::string StorePage();
 
     std::string subject =
         "Hey I am playing this awesome new game called 'Vorplex', Do give it try and enjoy.";

@@ -8,10 +8,6 @@
 
 class FrameCounters {
   public:
-    void Reserve(size_t frames) {
-        for (FrameStats* s : {&allocations_, &drawCalls_, &triangles_})
-            s->Reserve(frames);
-    }
     void Add(double gameSeconds, uint64_t allocations, int drawCalls, int triangles) {
         if (gameSeconds <= 1.0) {
             if (frames_++ == 0) return;

@@ -182,13 +182,9 @@ int main(int argc, char** argv) {
     if (opt.scene == "Gameplay" && !opt.autoplay && opt.photographLevels.empty() && !tour)
         engine::SceneManager::LoadSceneAsync("Splash", engine::LoadSceneMode::Additive);
 
-    FrameStats stats;
+    FrameStats stats(0.001);  // milliseconds, counted in microseconds
     bool sceneFailed = false;
     FrameCounters counters;
-    // the samples' own growth stays out of the frames it measures
-    size_t expected = opt.frames ? static_cast<size_t>(std::min(*opt.frames, 1L << 20)) : 1 << 16;
-    stats.Reserve(expected);
-    counters.Reserve(expected);
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime.QuitRequested()) {

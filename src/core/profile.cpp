@@ -1,5 +1,6 @@
 #include "core/profile.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -43,7 +44,7 @@ void Profile::SetKeyAmount(int value) {
 
 void Profile::CreateNewSkinProgress() {
     data.skinProgress = 0.0f;
-    data.unlockSkinIndex += 1;
+    data.unlockSkinIndex = std::min(data.unlockSkinIndex, MAX_SKIN_INDEX - 1) + 1;
     needSave = true;
 }
 
@@ -52,27 +53,61 @@ void Profile::LoadData() {
     UserData loaded;
     bool ok = false;
     try {
-        auto& store = engine::Preferences::Get();
-        if (store.HasKey(SAVE_NAME)) {
-            std::string text = store.GetString(SAVE_NAME);
-            ok = engine::FromJson(text, loaded, SAVE_NAME);
-            if (!ok) KeepUnreadableText(text);
-        } else {
-            ok = true;
-            engine::Log::Warning("Init game data!");
+        SavedText saved = ReadSavedText(SAVE_NAME);
+        switch (saved.state) {
+            case SavedText::State::Missing:
+                ok = true;
+                engine::Log::Warning("Init game data!");
+                break;
+            case SavedText::State::NotText:
+                KeepUnreadableText(saved.text, "is not text but " + saved.kind);
+                break;
+            case SavedText::State::Text:
+                ok = engine::FromJson(saved.text, loaded, SAVE_NAME);
+                if (!ok) KeepUnreadableText(saved.text, "does not parse");
+                break;
         }
     } catch (const std::exception& e) {
         engine::Log::Errorf("Profile: loading \"{}\" failed: {}", SAVE_NAME, e.what());
     }
     data = ok ? std::move(loaded) : UserData{};
+    KeepInRange(data);
 }
 
-void Profile::KeepUnreadableText(const std::string& text) {
-    std::string key = KeepUnreadableSave(CORRUPT_SAVE_NAME, text);
-    if (key.empty()) return;
-    engine::Log::Warningf(
-        "Profile: \"{}\" does not parse; starting from a new record; its text is kept under \"{}\"",
-        SAVE_NAME, key);
+void Profile::KeepUnreadableText(const std::string& text, const std::string& what) {
+    std::string kept = KeepUnreadableSave(CORRUPT_SAVE_NAME, text);
+    if (kept.empty()) return;
+    engine::Log::Warningf("Profile: \"{}\" {}; starting from a new record; {}", SAVE_NAME, what, kept);
+}
+
+namespace {
+template <class T>
+void Clamp(T& value, T low, T high, const char* field) {
+    const T kept = std::clamp(value, low, high);
+    if (kept == value) return;
+    engine::Log::Warningf("Profile: \"{}\": {} {} is out of range; {} is used", Profile::SAVE_NAME, field,
+                          value, kept);
+    value = kept;
+}
+}  // namespace
+
+void Profile::KeepInRange(UserData& d) {
+    Clamp(d.level, 1, MAX_LEVEL, "level");
+    Clamp(d.coins, 0, MAX_COINS, "coins");
+    Clamp(d.unlockSkinIndex, 0, MAX_SKIN_INDEX, "unlockSkinIndex");
+    Clamp(d.skinProgress, 0.0f, 1.0f, "skinProgress");
+}
+
+int Profile::StepLevel(int level, int step) {
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(level) + step, -MAX_LEVEL, MAX_LEVEL));
+}
+
+int Profile::AddCoins(int coins, long long amount) {
+    // The amount bounded first, so the sum itself cannot overflow.
+    const long long sum =
+        static_cast<long long>(coins) + std::clamp<long long>(amount, -2LL * MAX_COINS, 2LL * MAX_COINS);
+    return static_cast<int>(std::clamp<long long>(sum, 0, MAX_COINS));
 }
 
 bool Profile::SaveData() {

@@ -15,6 +15,17 @@ class Profile : public Singleton<Profile> {
     static constexpr const char* SAVE_NAME = "user.dat";
     static constexpr const char* SHOP_SAVE_NAME = "shop_save";  // the skin store's record
     static constexpr const char* CORRUPT_SAVE_NAME = "user.dat.corrupt";
+    // Where a stored record's counters are kept when it loads: far beyond any play, far from the
+    // ends of int, so a step or a level's credit never overflows. The level is 1-based when
+    // stored; the developer's "Prev" may step below 1, down to -MAX_LEVEL.
+    static constexpr int MAX_LEVEL = 1'000'000;
+    static constexpr int MAX_COINS = 1'000'000'000;
+    static constexpr int MAX_SKIN_INDEX = 1'000'000;
+
+    // `level` moved by `step`, kept within [-MAX_LEVEL, MAX_LEVEL].
+    static int StepLevel(int level, int step);
+    // `coins` plus `amount` (negative to spend), kept within [0, MAX_COINS].
+    static int AddCoins(int coins, long long amount);
 
     UserData data;
     bool Initialized = false;
@@ -59,7 +70,9 @@ class Profile : public Singleton<Profile> {
     void OnApplicationQuit() override;
 
   private:
-    void KeepUnreadableText(const std::string& text);
+    void KeepUnreadableText(const std::string& text, const std::string& what);
+    // Brings a loaded record's values into their ranges, one warning per value moved.
+    static void KeepInRange(UserData& d);
 
     static inline std::string persistentDataPath_;
     bool saveFailing_ = false;  // one warning per run of failed saves

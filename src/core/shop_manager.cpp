@@ -30,17 +30,17 @@ void ShopManager::Init() {
     if (!shopData) engine::Log::Warning("ShopManager: Resources/ShopData.json not loaded: no skins");
     ShopSave loaded;
     try {
-        auto& store = engine::Preferences::Get();
-        if (store.HasKey(SAVE_NAME)) {
-            std::string text = store.GetString(SAVE_NAME);
-            if (!engine::FromJson(text, loaded, SAVE_NAME)) {
-                KeepUnreadableText(text);
-                loaded = ShopSave{};
-                Seed(loaded);
-            }
-        } else {
+        SavedText saved = ReadSavedText(SAVE_NAME);
+        if (saved.state == SavedText::State::Missing) {
             Seed(loaded);
             engine::Log::Warning("Init shop data!");
+        } else if (saved.state == SavedText::State::NotText ||
+                   !engine::FromJson(saved.text, loaded, SAVE_NAME)) {
+            KeepUnreadableText(saved.text, saved.state == SavedText::State::NotText
+                                               ? "is not text but " + saved.kind
+                                               : std::string("does not parse"));
+            loaded = ShopSave{};
+            Seed(loaded);
         }
     } catch (const std::exception& e) {
         engine::Log::Errorf("ShopManager: loading \"{}\" failed: {}", SAVE_NAME, e.what());
@@ -58,12 +58,10 @@ void ShopManager::Seed(ShopSave& record) const {
     }
 }
 
-void ShopManager::KeepUnreadableText(const std::string& text) {
-    std::string key = KeepUnreadableSave(CORRUPT_SAVE_NAME, text);
-    if (key.empty()) return;
-    engine::Log::Warningf(
-        "ShopManager: \"{}\" does not parse; starting from the first skin; its text is kept under \"{}\"",
-        SAVE_NAME, key);
+void ShopManager::KeepUnreadableText(const std::string& text, const std::string& what) {
+    std::string kept = KeepUnreadableSave(CORRUPT_SAVE_NAME, text);
+    if (kept.empty()) return;
+    engine::Log::Warningf("ShopManager: \"{}\" {}; starting from the first skin; {}", SAVE_NAME, what, kept);
 }
 
 void ShopManager::SaveData() {

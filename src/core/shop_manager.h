@@ -68,5 +68,5 @@ class ShopManager : public Singleton<ShopManager> {
         if (!Initialized) Init();
     }
     void Seed(ShopSave& record) const;
-    void KeepUnreadableText(const std::string& text);
+    void KeepUnreadableText(const std::string& text, const std::string& what);
 };

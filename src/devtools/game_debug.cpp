@@ -45,14 +45,23 @@ std::string GameDebug::ReadOut(float dt) {
 }
 
 void GameDebug::Next() {
-    if (Profile* p = Profile::Instance()) p->SetLevel(p->Level() + 1);
+    if (Profile* p = Profile::Instance()) p->SetLevel(Profile::StepLevel(p->Level(), 1));
     if (SceneMaster* s = SceneMaster::Instance()) s->ReloadScene(SceneID::Gameplay);
 }
 
 void GameDebug::Prev() {
-    if (Profile* p = Profile::Instance()) p->SetLevel(p->Level() - 1);
+    if (Profile* p = Profile::Instance()) p->SetLevel(Profile::StepLevel(p->Level(), -1));
     if (SceneMaster* s = SceneMaster::Instance()) s->ReloadScene(SceneID::Gameplay);
 }
+
+namespace {
+// The window scale that shows text `pixels` high. From the font's own size: GetFontSize() already
+// holds this window's scale of the last frame, so dividing by it flipped between two sizes.
+float FontScaleFor(float pixels) {
+    const float base = ImGui::GetFont()->FontSize * ImGui::GetIO().FontGlobalScale;
+    return base > 0.0f ? pixels / base : 1.0f;
+}
+}  // namespace
 
 void GameDebug::Draw() {
     const float w = static_cast<float>(engine::Screen::Width());
@@ -63,7 +72,7 @@ void GameDebug::Draw() {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(w, line + 8));
     ImGui::Begin("GameDebug read-out", nullptr, bare | ImGuiWindowFlags_NoInputs);
-    ImGui::SetWindowFontScale(line / ImGui::GetFontSize());
+    ImGui::SetWindowFontScale(FontScaleFor(line));
     ImGui::TextColored(ImVec4(0, 0, 0.5f, 1), "%s", ReadOut(deltaTime).c_str());
     ImGui::End();
 
@@ -72,7 +81,7 @@ void GameDebug::Draw() {
         ImGui::SetNextWindowPos(ImVec2(x, static_cast<float>(h) - bh));
         ImGui::SetNextWindowSize(ImVec2(bw, bh));
         ImGui::Begin(id, nullptr, bare);
-        ImGui::SetWindowFontScale(50.0f / ImGui::GetFontSize());
+        ImGui::SetWindowFontScale(FontScaleFor(50.0f));
         if (ImGui::Button(label, ImVec2(-1, -1))) (this->*act)();
         ImGui::End();
     };

@@ -21,8 +21,9 @@ class GameDebug : public engine::Behaviour {
     void Prev();
     // "12.3 ms (81 fps)"
     static std::string ReadOut(float deltaTime);
+    // The read-out and the buttons, into the current ImGui frame.
+    void Draw();
 
   private:
-    void Draw();
     static inline engine::Ref<GameDebug> live_;
 };

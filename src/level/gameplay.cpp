@@ -67,6 +67,8 @@ void Gameplay::Init() {
                                     path);
                 continue;
             }
+            // A template is a few megabytes and plays once per round of them: not kept for the run.
+            engine::Prefab::Forget(path);
             if (!RoadCreator::CheckLevelTemplate(path + ".json", *loaded->Root()).ok()) {
                 engine::Log::Errorf(
                     "Gameplay: level template '{}' is refused (the lines above); playing the "
@@ -74,9 +76,7 @@ void Gameplay::Init() {
                     path);
                 continue;
             }
-            if (tried > 0 && profile)
-                profile->SetLevel(
-                    static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(level) + tried)));
+            if (tried > 0 && profile) profile->SetLevel(Profile::StepLevel(level, tried));
             engine::Instantiate(*loaded, gameObject());
             currentTemplate_ = path;
             placed = true;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/ads.h"
+#include "platform/engine/time.h"
 
 namespace Advert {
 namespace {
@@ -30,6 +31,14 @@ void ShowInterstitial(const std::string& placement) {
 void Override(RewardedFn rewarded, InterstitialFn interstitial) {
     Rewarded() = std::move(rewarded);
     Interstitial() = std::move(interstitial);
+}
+
+void Pending::Start() {
+    since_ = engine::Time::UnscaledTime();
+}
+
+bool Pending::Holds() const {
+    return since_ && engine::Time::UnscaledTime() - *since_ < WAIT_SECONDS;
 }
 
 }  // namespace Advert

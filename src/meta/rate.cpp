@@ -1,12 +1,11 @@
 #include "meta/rate.h"
 
-#include <SDL.h>
-
+#include "ads/helper.h"
 #include "core/profile.h"
 #include "core/utils.h"
+#include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
-#include "platform/log/log.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
 
@@ -55,8 +54,9 @@ void Rate::OnRateClick() {
         kestrune::Utils::Toast("Thank for rating!");
         return;
     }
-    const std::string address = StoreAddress();
-    engine::Log::Info("Rate: open " + address);
-    // Only a windowed run opens addresses; tests and headless runs just log them.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_OpenURL(address.c_str());
+    engine::Application::OpenURL(StoreAddress());
+}
+
+std::string Rate::StoreAddress() {
+    return Helper::StorePage();
 }

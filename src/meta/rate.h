@@ -15,8 +15,6 @@ class Rate : public engine::Behaviour {
   public:
     static inline const std::string RATE_SHOWED_KEY = "RATE_SHOWED_KEY";
     static constexpr int RATE_LEVEL = 8;
-    static inline const std::string STORE_DETAILS_URL = "market://details?id=";
-    static inline const std::string PACKAGE_ID = "org.vorplex.game";
 
     engine::Ref<engine::GameObject> starGroup;
     engine::Ref<engine::GameObject> content;
@@ -28,6 +26,7 @@ class Rate : public engine::Behaviour {
 
     void OnStarClick(int index);
     void OnRateClick();
-    // The address the store button opens (logged; opened where the platform can).
-    static std::string StoreAddress() { return STORE_DETAILS_URL + PACKAGE_ID; }
+    // The game's store page, as the rate-app link opens it; the platform opens it only in a run
+    // with a viewer (never headless nor under the built-in player).
+    static std::string StoreAddress();
 };

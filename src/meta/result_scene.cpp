@@ -68,7 +68,7 @@ void ResultScene::OnEnable() {
 
     const bool won = LevelOutcome::Won();
     SetText(gemText, std::to_string(Gem::Earned));
-    SetText(xGemText, std::to_string(Gem::Earned * X_GEM));
+    SetText(xGemText, std::to_string(static_cast<long long>(Gem::Earned) * X_GEM));
     if (winGroup) winGroup->SetActive(won);
     if (loseGroup) loseGroup->SetActive(!won);
 
@@ -84,7 +84,8 @@ void ResultScene::OnEnable() {
 
     LevelReport::Record();  // the level as played, before the counter moves on
     if (won)
-        if (Profile* profile = Profile::Instance()) profile->SetLevel(profile->Level() + 1);
+        if (Profile* profile = Profile::Instance())
+            profile->SetLevel(Profile::StepLevel(profile->Level(), 1));
 }
 
 void ResultScene::OnDisable() {
@@ -131,6 +132,10 @@ void ResultScene::OnCoinChange(GameEvent, engine::Component*, std::any) {
 }
 
 // [SECTION] actions
+bool ResultScene::Busy() const {
+    return locked_ || closed_ || advert_.Holds();
+}
+
 bool ResultScene::Lock() {
     if (locked_ || closed_) return false;
     locked_ = true;
@@ -138,24 +143,20 @@ bool ResultScene::Lock() {
     return true;
 }
 
-void ResultScene::Unlock() {
-    locked_ = false;
-    SetButtons(true);
-}
-
 void ResultScene::SetButtons(bool interactable) {
     for (engine::Ref<engine::Button>* b : {&gemButton, &xGemButton, &replayButton, &skipLevelButton})
         if (engine::Button* button = b->Get()) button->interactable = interactable;
 }
 
-void ResultScene::Credit(int amount) {
+void ResultScene::Credit(long long amount) {
     if (credited_) return;
     credited_ = true;
-    if (Profile* profile = Profile::Instance()) profile->SetCoins(profile->Coins() + amount);
+    if (Profile* profile = Profile::Instance())
+        profile->SetCoins(Profile::AddCoins(profile->Coins(), amount));
 }
 
 void ResultScene::OnCloseClicked() {
-    if (!Lock()) return;
+    if (Busy() || !Lock()) return;
     if (gemFX) gemFX->SetActive(true);
     engine::Ref<ResultScene> self(this);
     engine::Tweens::DelayedCall(COLLECT_DELAY,
@@ -169,22 +170,26 @@ void ResultScene::OnCloseClicked() {
         .SetTarget(gameObject());
 }
 
-void ResultScene::OnXGemClicked() {
-    if (!Lock()) return;
+void ResultScene::AskRewarded(void (ResultScene::*granted)()) {
+    if (Busy()) return;
+    advert_.Start();
     engine::Ref<ResultScene> self(this);
     Advert::ShowRewardedAd(
-        [self](bool value) {
-            if (self) self->OnXGemReward(value);
+        [self, granted](bool value) {
+            if (!self) return;
+            self->advert_.End();
+            // A grant after another action took the screen (a late answer) credits nothing more.
+            if (value && self->Lock()) (self.Get()->*granted)();
         },
         "");
 }
 
-void ResultScene::OnXGemReward(bool value) {
-    if (!value) {
-        Unlock();
-        return;
-    }
-    const int earnedGem = Gem::Earned * X_GEM;
+void ResultScene::OnXGemClicked() {
+    AskRewarded(&ResultScene::OnXGemReward);
+}
+
+void ResultScene::OnXGemReward() {
+    const long long earnedGem = static_cast<long long>(Gem::Earned) * X_GEM;
     engine::Ref<ResultScene> self(this);
     auto complete = [self, earnedGem] {
         if (!self) return;
@@ -201,15 +206,15 @@ void ResultScene::OnXGemReward(bool value) {
         [self, earnedGem](float p) {
             Profile* profile = Profile::Instance();
             if (!self || !profile) return;
-            const float c = static_cast<float>(profile->Coins());
-            const float shown = std::ceil(c + std::clamp(p, 0.0f, 1.0f) * ((c + earnedGem) - c));
+            const double c = profile->Coins();
+            const double shown = std::ceil(c + std::clamp(p, 0.0f, 1.0f) * static_cast<double>(earnedGem));
             SetText(self->globalGemText, std::to_string(static_cast<long long>(shown)));
         },
         X_GEM_SPEED);
 }
 
 void ResultScene::OnReplayClicked() {
-    if (!Lock()) return;
+    if (Busy() || !Lock()) return;
     Advert::ShowInterstitial("none");
     Credit(Gem::Earned);
     closed_ = true;
@@ -221,21 +226,11 @@ void ResultScene::OnReplayClicked() {
 }
 
 void ResultScene::OnSkipLevelClicked() {
-    if (!Lock()) return;
-    engine::Ref<ResultScene> self(this);
-    Advert::ShowRewardedAd(
-        [self](bool value) {
-            if (self) self->OnSkipLevelReward(value);
-        },
-        "");
+    AskRewarded(&ResultScene::OnSkipLevelReward);
 }
 
-void ResultScene::OnSkipLevelReward(bool value) {
-    if (!value) {
-        Unlock();
-        return;
-    }
-    if (Profile* profile = Profile::Instance()) profile->SetLevel(profile->Level() + 1);
+void ResultScene::OnSkipLevelReward() {
+    if (Profile* profile = Profile::Instance()) profile->SetLevel(Profile::StepLevel(profile->Level(), 1));
     Close();
 }
 

@@ -6,13 +6,16 @@
 // replay; then it leads to the reward-skin screen when the bar is full and skins remain, else
 // back into the gameplay scene.
 //
-// The first action locks all four (a rewarded advert that is not granted unlocks them again), and
-// the level's gems are credited at most once: a plain collect credits half a second after the
-// press, and a replay or second press in those frames must not credit again.
+// A plain collect or a replay locks all four actions at its tap, a rewarded action only once its
+// advert is granted: a refused one, or one that never answers, leaves the screen usable. While an
+// advert is on its way taps start nothing, and the level's gems are credited at most once (a plain
+// collect credits half a second after the press; a replay or second press in those frames must
+// not credit again).
 #include <any>
 
 #include "core/game_event.h"
 #include "core/scene.h"
+#include "meta/advert.h"
 #include "platform/engine/object.h"
 
 namespace engine {
@@ -63,15 +66,19 @@ class ResultScene : public Scene {
 
   private:
     void ShowSkinBar();
+    // A tap now starts nothing: an action holds the lock, the screen is closing, or an advert is
+    // on its way.
+    bool Busy() const;
     // Locks the four actions; false when one already holds the lock.
     bool Lock();
-    void Unlock();
     void SetButtons(bool interactable);
     // Adds amount to the coins, once per screen.
-    void Credit(int amount);
-    void OnXGemReward(bool value);
-    void OnSkipLevelReward(bool value);
+    void Credit(long long amount);
+    void AskRewarded(void (ResultScene::*granted)());
+    void OnXGemReward();
+    void OnSkipLevelReward();
 
+    Advert::Pending advert_;
     bool locked_ = false;
     bool credited_ = false;
     bool closed_ = false;

@@ -74,18 +74,15 @@ void RewardSkin::SetButtons(bool interactable) {
 }
 
 void RewardSkin::OnClaimClick() {
-    if (busy_) return;
-    busy_ = true;
-    SetButtons(false);
+    if (closed_ || advert_.Holds()) return;
+    advert_.Start();
     engine::Ref<RewardSkin> self(this);
     Advert::ShowRewardedAd(
         [self](bool value) {
             if (!self) return;
-            if (!value) {
-                self->busy_ = false;
-                self->SetButtons(true);
-                return;
-            }
+            self->advert_.End();
+            if (!value || self->closed_) return;  // refused, or a late grant after a skip
+            self->SetButtons(false);
             if (ShopManager* shop = ShopManager::Instance(); shop && !self->skinInProgress.empty())
                 shop->Unlock(self->skinInProgress, true);
             self->Close();
@@ -94,8 +91,7 @@ void RewardSkin::OnClaimClick() {
 }
 
 void RewardSkin::OnSkipClick() {
-    if (busy_) return;
-    busy_ = true;
+    if (closed_ || advert_.Holds()) return;
     SetButtons(false);
     Advert::ShowInterstitial("none");
     Close();

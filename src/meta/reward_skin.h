@@ -7,6 +7,7 @@
 
 #include "core/game_event.h"
 #include "core/scene.h"
+#include "meta/advert.h"
 #include "platform/engine/object.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ class RewardSkin : public Scene {
 
   private:
     void SetButtons(bool interactable);
-    bool busy_ = false;  // an advert asked for, or closing
+    // The claim's advert on its way: taps start nothing until it answers (or stops holding, so a
+    // network that never answers leaves the screen usable); a granted claim locks the buttons.
+    Advert::Pending advert_;
     bool closed_ = false;
 };

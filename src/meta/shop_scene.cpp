@@ -216,7 +216,8 @@ void ShopScene::GetCoin() {
 
 void ShopScene::OnCoinReward(bool rewarded) {
     if (!rewarded) return;
-    if (Profile* profile = Profile::Instance()) profile->SetCoins(profile->Coins() + rewardCoinAmount);
+    if (Profile* profile = Profile::Instance())
+        profile->SetCoins(Profile::AddCoins(profile->Coins(), rewardCoinAmount));
 }
 
 void ShopScene::Close() {

@@ -56,15 +56,17 @@ void LevelBar::Init(int level) {
     }
     dotAmount = static_cast<int>(dots->ChildCount());
     if (dotAmount < 1) return;  // an empty chapter has no dots to set
-    chapterIndex = (level - 1) / dotAmount;
+    // In 64 bits: a level at either end of int still numbers its dots without overflowing.
+    const long long current = level;
+    chapterIndex = static_cast<int>((current - 1) / dotAmount);
     for (int i = 0; i < dotAmount; ++i) {
         engine::GameObject* dot = dots->Child(static_cast<size_t>(i));
         if (dot->ChildCount() < 4) continue;
         auto* label = dot->Child(3)->GetComponent<engine::Text>();
         if (!label) continue;
-        int n = dotAmount * chapterIndex + i + 1;
+        const long long n = static_cast<long long>(dotAmount) * chapterIndex + i + 1;
         label->text = std::to_string(n);
-        SetStatus(dot, n == level ? 2 : (n < level ? 1 : 0));
+        SetStatus(dot, n == current ? 2 : (n < current ? 1 : 0));
         SetSpecial(dot, n % dotAmount == 0);
     }
     if (engine::Image* line = fill.Get()) {
@@ -72,7 +74,7 @@ void LevelBar::Init(int level) {
         line->fillAmount = dotAmount < 2
                                ? 1.0f
                                : (1.0f / static_cast<float>(dotAmount - 1)) *
-                                     static_cast<float>(((level - 1) % dotAmount + dotAmount) % dotAmount);
+                                     static_cast<float>(((current - 1) % dotAmount + dotAmount) % dotAmount);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/game_constanst.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
@@ -58,7 +59,8 @@ void Player::OnStart() {
     std::string missing;
     if (!splineController) missing += " splineController";
     if (!head) missing += " head";
-    if (!capsule) missing += " capsule";
+    // A model on the interface layer is a preview (shop, reward screen): no capsule, by design.
+    if (!capsule && gameObject()->Layer() != GameConstanst::UILayer) missing += " capsule";
     if (!animator) missing += " animator";
     if (!missing.empty()) engine::Log::Warningf("Player: {}: missing{}", gameObject()->Path(), missing);
 }

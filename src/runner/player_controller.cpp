@@ -183,5 +183,5 @@ void PlayerController::Jump() {
     jumping = true;
     jumpTime = 0.0f;
     jumpTotalTime = 2.0f * jumpVelocity / jumpGravity;
-    SoundManager::Instance()->PlaySFX("jump-02", 0.6f);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("jump-02", 0.6f);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/prefs_system.h"
@@ -10,6 +13,7 @@
 #include "core_test_support.h"
 #include "platform/json/record_json.h"
 #include "platform/log/log.h"
+#include "platform/prefs/file_preference_store.h"
 
 using engine::LogLevel;
 using engine::MemoryPreferenceStore;
@@ -225,4 +229,108 @@ TEST_F(ProfileTest, ClearUserDataDeletesTheFilesAndEveryKey) {
     EXPECT_EQ(p->Coins(), 3);  // the live record is untouched
     Profile::ClearUserData();  // nothing left to delete: no error
     Profile::SetPersistentDataPath("");
+}
+
+// [SECTION] saved data at the boundary
+TEST_F(ProfileTest, LoadedCountersAreKeptInRange) {
+    const struct {
+        const char* stored;
+        int level, coins, unlockSkinIndex;
+        float skinProgress;
+        int warnings;
+    } cases[] = {
+        {R"({"level":7,"coins":40,"unlockSkinIndex":2,"skinProgress":0.5})", 7, 40, 2, 0.5f, 0},
+        {R"({"level":2147483647,"coins":-2147483648})", Profile::MAX_LEVEL, 0, 0, 0.0f, 2},
+        {R"({"level":-2147483648,"coins":2147483647})", 1, Profile::MAX_COINS, 0, 0.0f, 2},
+        {R"({"level":0,"coins":-1})", 1, 0, 0, 0.0f, 2},
+        {R"({"level":1000000,"coins":1000000000})", Profile::MAX_LEVEL, Profile::MAX_COINS, 0, 0.0f, 0},
+        {R"({"unlockSkinIndex":-3,"skinProgress":7.5})", 1, 0, 0, 1.0f, 2},
+        {R"({"unlockSkinIndex":2147483647,"skinProgress":-1})", 1, 0, Profile::MAX_SKIN_INDEX, 0.0f, 2},
+        // past int: the field keeps its default (with the record reader's own warning)
+        {R"({"level":1e12,"coins":99999999999})", 1, 0, 0, 0.0f, 2},
+    };
+    Profile* p = Profile::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoredRecord(c.stored);
+        engine::LogCapture log;
+        p->Init();
+        EXPECT_EQ(p->Level(), c.level);
+        EXPECT_EQ(p->Coins(), c.coins);
+        EXPECT_EQ(p->UnlockSkinIndex(), c.unlockSkinIndex);
+        EXPECT_EQ(p->SkinProgress(), c.skinProgress);
+        EXPECT_EQ(static_cast<int>(log.Lines().size()), c.warnings);
+    }
+}
+
+TEST_F(ProfileTest, StepsAndCreditsNeverLeaveTheRange) {
+    const struct {
+        int level, step, level2;
+    } steps[] = {{1, 1, 2},
+                 {1, -1, 0},
+                 {Profile::MAX_LEVEL, 1, Profile::MAX_LEVEL},
+                 {-Profile::MAX_LEVEL, -1, -Profile::MAX_LEVEL},
+                 {INT_MAX, 1, Profile::MAX_LEVEL},
+                 {INT_MIN, -1, -Profile::MAX_LEVEL}};
+    for (const auto& s : steps)
+        EXPECT_EQ(Profile::StepLevel(s.level, s.step), s.level2) << s.level << " + " << s.step;
+    const struct {
+        int coins;
+        long long amount;
+        int coins2;
+    } credits[] = {{100, 15, 115},
+                   {100, -100, 0},
+                   {10, -500, 0},
+                   {Profile::MAX_COINS - 5, 75, Profile::MAX_COINS},
+                   {INT_MAX, INT_MAX, Profile::MAX_COINS},
+                   {0, LLONG_MAX, Profile::MAX_COINS},
+                   {0, LLONG_MIN, 0}};
+    for (const auto& c : credits)
+        EXPECT_EQ(Profile::AddCoins(c.coins, c.amount), c.coins2) << c.coins << " + " << c.amount;
+
+    Profile* p = Profile::Instance();
+    p->data.unlockSkinIndex = Profile::MAX_SKIN_INDEX;
+    p->CreateNewSkinProgress();
+    EXPECT_EQ(p->UnlockSkinIndex(), Profile::MAX_SKIN_INDEX);
+}
+
+// A stored key of the wrong kind is set aside as it was, and the warning says what was wrong.
+TEST_F(ProfileTest, ASaveThatIsNotTextIsKeptAsideVerbatim) {
+    const std::filesystem::path data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json")
+        << R"({"user.dat": {"coins": 900, "level": 31}, "shop_save": 12, "MusicOn": 0})";
+    auto file = std::make_unique<engine::FilePreferenceStore>(data);
+    engine::PreferenceStore* store = file.get();
+    engine::Preferences::Set(std::move(file));
+    const struct {
+        const char* key;
+        std::optional<std::string> json;  // what GetNotText gives, empty for none
+    } kinds[] = {{"user.dat", R"({"coins":900,"level":31})"},
+                 {"shop_save", "12"},
+                 {"MusicOn", "0"},
+                 {"missing", std::nullopt}};
+    for (const auto& k : kinds) {
+        auto got = store->GetNotText(k.key);
+        EXPECT_EQ(got ? std::optional(got->json) : std::nullopt, k.json) << k.key;
+    }
+    EXPECT_TRUE(store->HasKey("user.dat"));
+
+    engine::LogCapture log;
+    Profile* p = Profile::Instance();
+    EXPECT_EQ(p->Coins(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Init game data!"), 0);
+    EXPECT_TRUE(log.Contains("Profile: \"user.dat\" is not text but an object;"));
+    EXPECT_TRUE(log.Contains("kept under \"user.dat.corrupt\""));
+    EXPECT_EQ(store->GetString("user.dat.corrupt"), R"({"coins":900,"level":31})");
+
+    p->SetCoins(5);  // the first save replaces the object by text; the copy goes to disk with it
+    Frames(1);
+    ASSERT_TRUE(store->Save());
+    nlohmann::json onDisk;
+    std::ifstream(data / "prefs.json") >> onDisk;
+    EXPECT_TRUE(onDisk["user.dat"].is_string());
+    EXPECT_EQ(onDisk["user.dat.corrupt"], R"({"coins":900,"level":31})");
+    EXPECT_FALSE(store->GetNotText("user.dat"));
+    engine::Preferences::Set(nullptr);
 }

@@ -122,3 +122,15 @@ TEST_F(ShopManagerTest, ModelsAndPreviewsLoadByName) {
     EXPECT_EQ(shop.GetSkinModel("NoSuchSkin"), nullptr);
     EXPECT_EQ(shop.GetSkinPreview("NoSuchSkin"), nullptr);
 }
+
+TEST_F(ShopManagerTest, ASaveThatIsNotTextIsKeptAsideAndSaysSo) {
+    UseStore(std::make_unique<MemoryPreferenceStore>(PrefMap{{"shop_save", 12}}));
+    engine::LogCapture log;
+    ShopManager& shop = Shop();
+    EXPECT_TRUE(shop.Owned("Default"));
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "ShopManager: \"shop_save\" is not text but an integer; starting from "
+                        "the first skin; its text is kept under \"shop_save.corrupt\""),
+              1);
+    EXPECT_EQ(store_->GetString("shop_save.corrupt"), "12");
+}

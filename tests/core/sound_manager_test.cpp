@@ -104,7 +104,7 @@ TEST_F(SoundManagerTest, MissingClipLogsEachTimeAndIsTriedAgain) {
     sounds->PlaySFX("nope", 1.0f);
     EXPECT_EQ(log.Count(LogLevel::Error, "Sounds/nope not exist"), 2);
     EXPECT_EQ(log.Lines().size(), 2u);
-    EXPECT_EQ(Resources::LoadCount(), 2);
+    EXPECT_EQ(Resources::LoadCount(), 1) << "asked again, the resources remember the miss: no file read";
     EXPECT_FALSE(sounds->Dict().count("nope"));
 
     sounds->resourceFolder = "Music";

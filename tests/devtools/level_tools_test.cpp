@@ -1,10 +1,14 @@
 // The developers' read-out buttons and the level photographs, on a tiny gameplay scene.
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/core_test_support.h"
@@ -15,6 +19,7 @@
 #include "devtools/level_plan.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_filter.h"
 #include "road/solid_road.h"
@@ -73,6 +78,47 @@ TEST_F(LevelToolsTest, PrevAndNextStepTheLevelAndReloadTheGameplay) {
     EXPECT_EQ(Profile::Instance()->Level(), 2);
     Frames(3);
     EXPECT_NE(GameplayHandle(), again);
+}
+
+TEST_F(LevelToolsTest, StepsStayInTheLevelRange) {
+    Profile* p = Profile::Instance();
+    for (const auto& [from, next, prev] :
+         {std::tuple{Profile::MAX_LEVEL, Profile::MAX_LEVEL, Profile::MAX_LEVEL - 1},
+          std::tuple{-Profile::MAX_LEVEL, -Profile::MAX_LEVEL + 1, -Profile::MAX_LEVEL},
+          std::tuple{INT_MAX, Profile::MAX_LEVEL, Profile::MAX_LEVEL},
+          std::tuple{INT_MIN, -Profile::MAX_LEVEL, -Profile::MAX_LEVEL}}) {
+        SCOPED_TRACE(from);
+        p->SetLevel(from);
+        Debug()->Next();
+        EXPECT_EQ(p->Level(), next);
+        p->SetLevel(from);
+        Debug()->Prev();
+        EXPECT_EQ(p->Level(), prev);
+    }
+}
+
+// The read-out keeps one size from frame to frame (it used to flip between two).
+TEST_F(LevelToolsTest, ReadOutTextKeepsItsSize) {
+    GameDebug* d = Debug();
+    ASSERT_NE(d, nullptr);
+    engine::Screen::Set(540, 960, 160.0f);
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(540, 960);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    std::vector<float> heights;
+    for (int frame = 0; frame < 3; ++frame) {
+        ImGui::NewFrame();
+        d->Draw();
+        heights.push_back(ImGui::FindWindowByName("GameDebug read-out")->CalcFontSize());
+        ImGui::Render();
+    }
+    ImGui::DestroyContext(context);
+    const float line = static_cast<float>(engine::Screen::Height() * 2 / 100);
+    for (float height : heights)
+        EXPECT_FLOAT_EQ(height, line);
 }
 
 TEST_F(LevelToolsTest, ReadOutAndItsSmoothing) {

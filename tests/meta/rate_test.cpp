@@ -6,6 +6,7 @@
 #include "meta/meta_ui_test_support.h"
 #include "meta/rate.h"
 #include "platform/android/toast_queue.h"
+#include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
@@ -53,6 +54,8 @@ TEST_F(RateTest, ShownOnlyOnLevelEightUntilRated) {
 }
 
 TEST_F(RateTest, FewerThanFourStarsAreThankedMoreOpenTheStore) {
+    EXPECT_EQ(Rate::StoreAddress(), std::string("https://play.google.com/store/apps/details?id=") +
+                                        engine::Application::IDENTIFIER);
     // star: index tapped, -1 for none.
     const struct {
         int star;
@@ -80,7 +83,10 @@ TEST_F(RateTest, FewerThanFourStarsAreThankedMoreOpenTheStore) {
         if (toast) {
             EXPECT_EQ(toast->text, "Thank for rating!");
         }
-        EXPECT_EQ(log.Count(engine::LogLevel::Info, "Rate: open " + Rate::StoreAddress()), c.store ? 1 : 0);
+        // the game's own page, through the platform, which opens nothing in a run without a viewer
+        EXPECT_EQ(log.Count(engine::LogLevel::Info,
+                            "Application: open " + Rate::StoreAddress() + " (not opened in this run)"),
+                  c.store ? 1 : 0);
         engine::SceneManager::UnloadSceneAsync("Main");
         Frames(1);
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/core_test_support.h"
@@ -225,6 +226,104 @@ TEST_F(ResultScreensTest, APendingAdvertHoldsTheOtherActions) {
     Frames(FramesFor(3.0));
     EXPECT_EQ(P().Coins(), 75);
     EXPECT_FALSE(Loaded("Result"));
+}
+
+// A rewarded action locks the buttons only once granted; while its advert is on its way taps start
+// nothing; a refused or never answered one leaves the screen usable, and a late grant credits once.
+TEST_F(ResultScreensTest, RewardedActionsLockOnlyOnAGrant) {
+    enum class Answer { Granted, Refused, Never, GrantedAfterTaps };
+    const struct {
+        const char* name;
+        Answer answer;
+        int coins;  // from 100, at the end
+    } cases[] = {{"granted", Answer::Granted, 175},
+                 {"refused", Answer::Refused, 115},
+                 {"never answered", Answer::Never, 115},
+                 {"taps while pending", Answer::GrantedAfterTaps, 175}};
+    holdReward = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        P().SetCoins(100);
+        P().SetSkinProgress(0.0f);
+        rewarded.clear();
+        interstitials.clear();
+        pending = nullptr;
+        ResultScene* screen = OpenResult();
+        ASSERT_TRUE(screen);
+        auto usable = [&] {
+            for (const char* b : {"GemButton", "XGemButton", "ReplayButton", "SkipLevelButton"})
+                if (!Find("Result", b)->GetComponent<engine::Button>()->interactable) return false;
+            return true;
+        };
+        Click("Result", "XGemButton");
+        EXPECT_TRUE(usable()) << "asking locks nothing";
+        ASSERT_TRUE(pending);
+        auto answer = std::exchange(pending, nullptr);
+        switch (c.answer) {
+            case Answer::Granted:
+                answer(true);
+                EXPECT_TRUE(screen->Locked());
+                EXPECT_FALSE(usable());
+                break;
+            case Answer::Refused:
+                answer(false);
+                EXPECT_TRUE(usable());
+                Click("Result", "GemButton");
+                break;
+            case Answer::Never:
+                Frames(FramesFor(Advert::Pending::WAIT_SECONDS + 0.5));
+                EXPECT_TRUE(usable());
+                Click("Result", "GemButton");
+                Frames(FramesFor(0.1));
+                answer(true);  // late: the plain collect already holds the screen
+                break;
+            case Answer::GrantedAfterTaps:
+                for (const char* b : {"SkipLevelButton", "XGemButton", "GemButton", "ReplayButton"})
+                    Click("Result", b);
+                EXPECT_EQ(rewarded.size(), 1u) << "no second advert asked for";
+                EXPECT_TRUE(interstitials.empty());
+                EXPECT_TRUE(Loaded("Result"));
+                answer(true);
+                break;
+        }
+        Frames(FramesFor(3.0));
+        EXPECT_EQ(P().Coins(), c.coins);
+        EXPECT_FALSE(Loaded("Result"));
+    }
+}
+
+TEST_F(ResultScreensTest, TheRewardSkinClaimHoldsOnlyWhileItsAdvertIsOnItsWay) {
+    holdReward = true;
+    for (bool lateGrant : {false, true}) {
+        SCOPED_TRACE(lateGrant ? "never answered, then granted late" : "skip tapped while pending");
+        pending = nullptr;
+        P().SetSkinProgress(1.0f);
+        engine::SceneManager::LoadSceneAsync("RewardSkin", engine::LoadSceneMode::Additive);
+        Frames(3);
+        ASSERT_TRUE(Find("RewardSkin", ""));
+        const std::string offered = Find("RewardSkin", "")->GetComponent<RewardSkin>()->skinInProgress;
+        Click("RewardSkin", "ClaimButton");
+        ASSERT_TRUE(pending);
+        EXPECT_TRUE(Find("RewardSkin", "SkipButton")->GetComponent<engine::Button>()->interactable);
+        Click("RewardSkin", "SkipButton");
+        Click("RewardSkin", "ClaimButton");
+        EXPECT_TRUE(Loaded("RewardSkin")) << "taps start nothing while the advert is on its way";
+        EXPECT_EQ(rewarded.size(), 1u);
+        if (lateGrant) {
+            Frames(FramesFor(Advert::Pending::WAIT_SECONDS + 0.5));
+            Click("RewardSkin", "SkipButton");
+            Frames(FramesFor(0.5));
+            EXPECT_FALSE(Loaded("RewardSkin"));
+            pending(true);
+            EXPECT_FALSE(ShopManager::Instance()->Owned(offered)) << "the screen had gone";
+        } else {
+            pending(true);
+            Frames(FramesFor(0.5));
+            EXPECT_TRUE(ShopManager::Instance()->Owned(offered));
+        }
+        EXPECT_FALSE(Loaded("RewardSkin"));
+        rewarded.clear();
+    }
 }
 
 TEST_F(ResultScreensTest, TheSkinCycleOverSixResults) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine_test_support.h"
@@ -43,11 +44,22 @@ TEST_F(AudioSourceTest, ClipsLoadFromResourcesOnceAndMissingOnesSilently) {
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/punch"), a);
     EXPECT_EQ(Resources::LoadCount(), 1);
 
-    // Missing: empty, not remembered, and left to the caller to report.
+    // Missing: empty, left to the caller to report, and remembered: asked again, no file is read...
     EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/nothing"));
+    EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/nothing"));
+    EXPECT_EQ(Resources::LoadCount(), 2);
+    EXPECT_TRUE(log.Lines().empty());
+    // ...until the files may have changed: another assets folder, or a file written into it.
+    Assets::SetRoot(dir_.string());
     EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/nothing"));
     EXPECT_EQ(Resources::LoadCount(), 3);
-    EXPECT_TRUE(log.Lines().empty());
+    std::filesystem::create_directories(dir_ / "Resources/Sounds");
+    std::filesystem::copy_file(std::string(VORPLEX_BINARY_DIR) + "/assets/Resources/Sounds/punch.wav",
+                               (dir_ / "Resources/Sounds/nothing.wav").string());
+    EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/nothing")) << "still the remembered miss";
+    Resources::ForgetMisses();
+    EXPECT_TRUE(Resources::Load<AudioClip>("Sounds/nothing"));
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/punch"), a) << "hits stay";
 }
 
 TEST_F(AudioSourceTest, BrokenClipFileLogsOneErrorNamingIt) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/assets.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/runtime.h"
 
 class EngineTest : public ::testing::Test {
@@ -33,6 +34,7 @@ class EngineTest : public ::testing::Test {
         auto p = dir_ / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p) << text;
+        engine::Resources::ForgetMisses();  // a resource looked for before now exists
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i)

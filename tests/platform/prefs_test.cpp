@@ -477,6 +477,63 @@ TEST(FilePreferenceStore, UnsupportedEntriesAreSkippedByName) {
     for (const char* key : {"vip", "skins", "none", "big", "huge", "nested"})
         EXPECT_TRUE(log.Contains(fmt::format(": {}: ", key))) << key;
     EXPECT_TRUE(CorruptFiles(dir.Path()).empty()) << "a readable file is not set aside";
+
+    // Held as read for a reader that expects text, until set or deleted; never written back.
+    const struct {
+        const char* key;
+        const char* kind;
+        const char* json;
+    } held[] = {{"vip", "a boolean", "true"},
+                {"skins", "an array", "[1]"},
+                {"none", "null", "null"},
+                {"big", "a number out of range", "3000000000"},
+                {"nested", "an object", R"({"a":1})"},
+                {"coins", "an integer", "5"},
+                {"volume", "a number", "0.5"}};
+    for (const auto& h : held) {
+        SCOPED_TRACE(h.key);
+        EXPECT_TRUE(s.HasKey(h.key));
+        auto got = s.GetNotText(h.key);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->kind, h.kind);
+        EXPECT_EQ(got->json, h.json);
+    }
+    s.SetString("nested", "text now");
+    EXPECT_FALSE(s.GetNotText("nested"));
+    s.DeleteKey("vip");
+    EXPECT_FALSE(s.HasKey("vip"));
+    ASSERT_TRUE(s.Save());
+    const nlohmann::json written = nlohmann::json::parse(ReadText(dir / "prefs.json"));
+    EXPECT_EQ(written.size(), 3u) << written.dump();
+}
+
+// A real save is a few kilobytes: a valid file past the cap is damaged, and the store never writes one.
+TEST(FilePreferenceStore, AFileLargerThanTheCapIsSetAsideAndNeverWritten) {
+    const size_t cap = FilePreferenceStore::MAX_FILE_BYTES;
+    const std::string huge = R"({"coins": 5, "pad": ")" + std::string(cap, 'x') + "\"}";
+    for (bool bigBackup : {false, true}) {
+        SCOPED_TRACE(bigBackup ? "backup too large as well" : "good backup");
+        TempDir dir;
+        WriteText(dir / "prefs.json", huge);
+        WriteText(dir / "prefs.json.bak", bigBackup ? huge : "{\"coins\": 3}");
+        LogCapture log;
+        FilePreferenceStore s(dir.Path());
+        EXPECT_EQ(s.GetInt("coins", -1), bigBackup ? -1 : 3);
+        EXPECT_FALSE(s.HasKey("pad"));
+        EXPECT_TRUE(log.Contains(fmt::format("larger than {} bytes", cap)));
+        EXPECT_EQ(CorruptFiles(dir.Path()).size(), 1u);
+        EXPECT_EQ(fs::exists(dir / "prefs.json.bak"), !bigBackup) << "a backup too large is set aside too";
+    }
+    TempDir dir;
+    WriteText(dir / "prefs.json", "{\"coins\": 3}");
+    FilePreferenceStore s(dir.Path());
+    s.SetString("pad", std::string(cap, 'x'));
+    LogCapture log;
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains("the last save stays"));
+    EXPECT_EQ(ReadText(dir / "prefs.json"), "{\"coins\": 3}");
+    s.DeleteKey("pad");
+    EXPECT_TRUE(s.Save());
 }
 
 // ---- the process-wide store and the data folder --------------------------------------------------

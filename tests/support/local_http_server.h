@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <poll.h>
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -15,7 +16,10 @@
 class LocalHttpServer {
   public:
     // reply: the whole response, status line included; empty: accept and never answer.
-    explicit LocalHttpServer(std::string reply) : reply_(std::move(reply)) {
+    explicit LocalHttpServer(std::string reply)
+        : LocalHttpServer(std::vector<std::string>{std::move(reply)}) {}
+    // The n-th connection gets replies[n], the last one any after it.
+    explicit LocalHttpServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -41,9 +45,10 @@ class LocalHttpServer {
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     int Requests() const { return requests_; }
 
-    static std::string Reply(int status, const std::string& type, const std::string& body) {
-        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: " + type +
-               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    static std::string Reply(int status, const std::string& type, const std::string& body,
+                             const std::string& moreHeaders = "") {
+        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: " + type + "\r\n" + moreHeaders +
+               "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
     // A port nothing listens on (bound and closed again).
     static int ClosedPort() {
@@ -58,16 +63,17 @@ class LocalHttpServer {
             if (::poll(&p, 1, 20) <= 0) continue;
             int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) continue;
-            ++requests_;
+            const std::string& reply =
+                replies_[std::min(static_cast<size_t>(requests_++), replies_.size() - 1)];
             char buf[4096];
             (void)::recv(c, buf, sizeof buf, 0);  // the request: one read is enough for a GET
-            if (reply_.empty()) {
+            if (reply.empty()) {
                 held_.push_back(c);
                 continue;
             }
             size_t sent = 0;
-            while (sent < reply_.size()) {
-                ssize_t n = ::send(c, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+            while (sent < reply.size()) {
+                ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
             }
@@ -75,7 +81,7 @@ class LocalHttpServer {
         }
     }
 
-    std::string reply_;
+    std::vector<std::string> replies_;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/resources.h"
 #include "platform/log/log.h"
 
 #ifndef VORPLEX_DEFAULT_ASSET_DIR
@@ -22,6 +23,7 @@ const std::string& Assets::Root() {
 }
 void Assets::SetRoot(std::string root) {
     RootRef() = std::move(root);
+    Resources::ForgetMisses();  // another folder may hold what this one lacked
 }
 
 std::string Assets::Path(const std::string& relative) {

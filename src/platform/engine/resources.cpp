@@ -1,7 +1,5 @@
 #include "platform/engine/resources.h"
 
-#include <set>
-
 #include "platform/engine/asset_json.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/json_field_reader.h"
@@ -58,9 +56,14 @@ int& Resources::LoadCount() {
     return n;
 }
 
-std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Resources::Cache() {
-    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> c;
+std::map<Resources::Key, std::shared_ptr<void>>& Resources::Cache() {
+    static std::map<Key, std::shared_ptr<void>> c;
     return c;
+}
+
+std::set<Resources::Key>& Resources::Misses() {
+    static std::set<Key> m;
+    return m;
 }
 
 bool LoadAssetFields(Asset& asset, const std::string& resourcesPath) {

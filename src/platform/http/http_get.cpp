@@ -25,8 +25,21 @@ struct Transfer {
     std::string body;
     size_t cap = 0;
     bool tooLarge = false;
+    size_t headerBytes = 0, headerCap = 0;
+    bool headerTooLarge = false;
     const std::function<bool()>* cancelled = nullptr;
 };
+
+size_t OnHeader(char*, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    t->headerBytes += n;
+    if (t->headerBytes > t->headerCap) {
+        t->headerTooLarge = true;
+        return 0;  // stops the transfer
+    }
+    return n;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -63,6 +76,7 @@ HttpResult HttpGet::Fetch(const std::string& url, const HttpOptions& options,
     }
     Transfer t;
     t.cap = options.maxBodyBytes;
+    t.headerCap = options.maxHeaderBytes;
     t.cancelled = &cancelled;
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -72,6 +86,11 @@ HttpResult HttpGet::Fetch(const std::string& url, const HttpOptions& options,
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(options.totalTimeout));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -84,10 +103,21 @@ HttpResult HttpGet::Fetch(const std::string& url, const HttpOptions& options,
     if (t.tooLarge) {
         r.kind = HttpResult::Kind::DataProcessingError;
         r.error = fmt::format("answer larger than {} bytes", options.maxBodyBytes);
+    } else if (t.headerTooLarge) {
+        r.kind = HttpResult::Kind::DataProcessingError;
+        r.error = fmt::format("answer headers larger than {} bytes", options.maxHeaderBytes);
+    } else if (code == CURLE_OUT_OF_MEMORY) {
+        // libcurl refuses a header line past its own limit, before our cap sees it, as "out of memory"
+        r.kind = HttpResult::Kind::DataProcessingError;
+        r.error = fmt::format("an answer header line longer than {} bytes", CURL_MAX_HTTP_HEADER);
+    } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+        r.kind = HttpResult::Kind::ProtocolError;
+        r.error = fmt::format("HTTP/1.1 {} after {} redirects", r.status, options.maxRedirects);
     } else if (code != CURLE_OK) {
         r.kind = HttpResult::Kind::ConnectionError;
         r.error = why;
-    } else if (r.status >= 400) {
+    } else if (r.status < 200 || r.status >= 300) {
+        // A redirect without an address to follow, too, is no answer.
         r.kind = HttpResult::Kind::ProtocolError;
         r.error = fmt::format("HTTP/1.1 {}", r.status);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
-// One HTTP GET on a thread of its own, under connect and total timeouts and a body size cap; the
-// result is handed to the main thread (the runtime's main-thread queue) in a later frame.
+// One HTTP GET on a thread of its own, under connect and total timeouts and header and body size
+// caps, following a few redirects; only a 2xx answer is a success. The result is handed to the
+// main thread (the runtime's main-thread queue) in a later frame.
 // Destroying the request cancels it at once and its callback is never called: the owner must
 // destroy it before the runtime goes (a component's member does).
 #include <cstddef>
@@ -14,6 +15,8 @@ struct HttpOptions {
     double connectTimeout = 3.0;  // seconds
     double totalTimeout = 5.0;    // seconds, the whole request
     size_t maxBodyBytes = 64 * 1024;
+    size_t maxHeaderBytes = 16 * 1024;  // all header lines of an answer, redirects included
+    long maxRedirects = 3;              // followed; a redirect left over is a protocol error
 };
 
 struct HttpResult {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/json/json_float.h"
@@ -37,15 +36,20 @@ ReadResult ReadObject(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open())
         return {FileState::Bad, fmt::format("cannot be opened ({})", std::strerror(errno)), {}};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read up to one byte past the cap, so a file that grows meanwhile is refused all the same.
+    const std::uintmax_t cap = FilePreferenceStore::MAX_FILE_BYTES;
+    std::string text(cap + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return {FileState::Bad, "cannot be read", {}};
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > cap) return {FileState::Bad, fmt::format("larger than {} bytes", cap), {}};
     PrefsJson json = PrefsJson::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) return {FileState::Bad, text.empty() ? "empty" : "not valid JSON", {}};
     if (!json.is_object()) return {FileState::Bad, "not a JSON object", {}};
     return {FileState::Ok, {}, std::move(json)};
 }
 
-PrefMap ToValues(const PrefsJson& object, const fs::path& file) {
+PrefMap ToValues(const PrefsJson& object, const fs::path& file, UnheldMap& unheld) {
     PrefMap values;
     for (const auto& [key, v] : object.items()) {
         if (v.is_number_unsigned() && v.get<std::uint64_t>() <= INT_MAX) {
@@ -58,9 +62,11 @@ PrefMap ToValues(const PrefsJson& object, const fs::path& file) {
         } else if (v.is_string()) {
             values.emplace(key, v.get<std::string>());
         } else {
+            // Kept as read for its reader, which can set it aside (a save of the wrong kind).
             const std::string what = v.is_number() ? v.dump() + " (out of range)" : v.type_name();
-            Log::Warningf("Prefs: {}: {}: skipped {}; expected int, float or string", file.string(), key,
-                          what);
+            Log::Warningf("Prefs: {}: {}: {} is not an int, float or string; it reads as missing its value",
+                          file.string(), key, what);
+            unheld.emplace(key, v.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
         }
     }
     return values;
@@ -145,8 +151,10 @@ FilePreferenceStore::~FilePreferenceStore() {
 
 void FilePreferenceStore::Load() {
     ReadResult primary = ReadObject(path_);
+    UnheldMap unheld;
     if (primary.state == FileState::Ok) {
-        Replace(ToValues(primary.json, path_), /*dirty=*/false);
+        PrefMap values = ToValues(primary.json, path_, unheld);
+        Replace(std::move(values), /*dirty=*/false, std::move(unheld));
         return;
     }
     if (primary.state == FileState::Bad) SetAside(path_, primary.why);
@@ -154,7 +162,8 @@ void FilePreferenceStore::Load() {
     if (bak.state == FileState::Ok) {
         Log::Warningf("Prefs: {}: loaded the backup {}", path_.string(), bakPath_.string());
         // Dirty, so a good prefs.json exists again soon.
-        Replace(ToValues(bak.json, bakPath_), /*dirty=*/true);
+        PrefMap values = ToValues(bak.json, bakPath_, unheld);
+        Replace(std::move(values), /*dirty=*/true, std::move(unheld));
         return;
     }
     if (bak.state == FileState::Bad) SetAside(bakPath_, bak.why);
@@ -176,7 +185,12 @@ void FilePreferenceStore::SetAside(const fs::path& file, const std::string& why)
 
 bool FilePreferenceStore::Write(const PrefMap& values, std::vector<LogLine>& log) {
     std::string error;
-    if (!WriteAtomically(Serialize(values, path_, log), error, log)) {
+    const std::string text = Serialize(values, path_, log);
+    const bool fits = text.size() <= MAX_FILE_BYTES;
+    if (!fits)
+        error = fmt::format("{} bytes, more than the {} a save may hold; the last save stays", text.size(),
+                            MAX_FILE_BYTES);
+    if (!fits || !WriteAtomically(text, error, log)) {
         if (failedWrites_++ == 0)
             log.push_back(
                 {LogLevel::Error, fmt::format("Prefs: {}: cannot save: {}", path_.string(), error)});

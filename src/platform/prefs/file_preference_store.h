@@ -8,6 +8,7 @@
 // at any point leaves it holding the last completed save or the new one, and loading never needs
 // the temporary file. A file that does not parse is set aside as prefs.json.corrupt-<unix time>,
 // never deleted, and the store falls back to the backup or to empty.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,9 @@ namespace engine {
 class FilePreferenceStore final : public PreferenceStore {
   public:
     static constexpr const char* FILE_NAME = "prefs.json";
+    // A real save is a few kilobytes: a larger file is refused as damaged (set aside), and a
+    // snapshot that would make one is not written, so the store never saves what it would refuse.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
 
     // The steps of a write, in order (the backup only when prefs.json exists).
     enum class WriteStep { TempWritten, BackupKept, Replaced, FolderSynced };

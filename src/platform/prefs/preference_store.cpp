@@ -53,19 +53,39 @@ void PreferenceStore::SetString(const std::string& key, std::string value) {
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
-    return values_.contains(key);
+    return values_.contains(key) || unheld_.contains(key);
+}
+
+std::optional<NotText> PreferenceStore::GetNotText(const std::string& key) const {
+    if (auto it = unheld_.find(key); it != unheld_.end()) {
+        const char c = it->second.empty() ? ' ' : it->second[0];
+        const char* kind = c == '{'               ? "an object"
+                           : c == '['             ? "an array"
+                           : c == 't' || c == 'f' ? "a boolean"
+                           : c == 'n'             ? "null"
+                                                  : "a number out of range";
+        return NotText{kind, it->second};
+    }
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const int* i = std::get_if<int>(&it->second)) return NotText{"an integer", std::to_string(*i)};
+    if (const float* f = std::get_if<float>(&it->second)) return NotText{"a number", fmt::format("{}", *f)};
+    return std::nullopt;
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
+    unheld_.erase(key);
     if (values_.erase(key)) dirty_ = true;
 }
 void PreferenceStore::DeleteAll() {
+    unheld_.clear();
     if (values_.empty()) return;
     values_.clear();
     dirty_ = true;
 }
 
 void PreferenceStore::Put(const std::string& key, PrefValue value) {
+    unheld_.erase(key);
     auto [it, inserted] = values_.try_emplace(key, value);
     if (!inserted) {
         // Writing what is already there (same type and value) costs no disk write.
@@ -75,8 +95,9 @@ void PreferenceStore::Put(const std::string& key, PrefValue value) {
     dirty_ = true;
 }
 
-void PreferenceStore::Replace(PrefMap values, bool dirty) {
+void PreferenceStore::Replace(PrefMap values, bool dirty, UnheldMap unheld) {
     values_ = std::move(values);
+    unheld_ = std::move(unheld);
     dirty_ = dirty;
     dirtySince_.reset();
 }

@@ -19,6 +19,16 @@ class SaveWorker;
 using PrefValue = std::variant<int, float, std::string>;
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
+// A stored value that is not a string, for a reader that expects text: what it is ("an integer",
+// "an object"...) and its JSON text, as it was read.
+struct NotText {
+    std::string kind;
+    std::string json;
+};
+// Values a loader found and the store cannot hold (objects, arrays, booleans, null, numbers out of
+// range), by key: their JSON text as read.
+using UnheldMap = std::map<std::string, std::string, std::less<>>;
+
 class PreferenceStore {
   public:
     // A change is written once it is this old (seconds of real time), so a burst of changes in one
@@ -40,7 +50,12 @@ class PreferenceStore {
     void SetFloat(const std::string& key, float value);  // non-finite values are refused: JSON has none
     void SetString(const std::string& key, std::string value);
 
+    // Also true for a value the store could not hold (it reads as the default).
     bool HasKey(const std::string& key) const;
+    // What `key` holds when it is there but is not a string (an int, a float, or a value the store
+    // could not hold); empty for a string or a missing key. Setting or deleting the key forgets it;
+    // a value the store could not hold is not written back.
+    std::optional<NotText> GetNotText(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -72,7 +87,7 @@ class PreferenceStore {
     virtual bool Write(const PrefMap& values, std::vector<LogLine>& log) = 0;
 
     // For loaders that find data worth rewriting (e.g. recovered from a backup).
-    void Replace(PrefMap values, bool dirty);
+    void Replace(PrefMap values, bool dirty, UnheldMap unheld = {});
 
   private:
     void Put(const std::string& key, PrefValue value);
@@ -81,6 +96,7 @@ class PreferenceStore {
     double RetryDelay() const;
 
     PrefMap values_;
+    UnheldMap unheld_;
     bool dirty_ = false;                // changes not yet handed to a write
     bool writing_ = false;              // a write is in flight (its result not collected)
     int failures_ = 0;                  // failed writes in a row
