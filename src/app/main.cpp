@@ -52,13 +52,11 @@ std::string FindAssets(const AppOptions& o, const char* argv0) {
 
 // Levels whose result came up, as the report lists them.
 long LevelsEnded() {
-    const auto& doc = engine::RunReport::Doc();
-    auto it = doc.find("levels");
-    return it == doc.end() ? 0 : static_cast<long>(it->size());
+    return static_cast<long>(engine::RunReport::Count("levels"));
 }
 
 bool WriteReport(const std::string& path, const FrameStats& stats, const FrameCounters& counters) {
-    auto& doc = engine::RunReport::Doc();
+    nlohmann::json doc = engine::RunReport::Full();
     doc["frames"] = engine::Time::FrameCount();
     doc["gameSeconds"] = engine::Time::GameTime();
     if (Profile* p = Profile::Instance()) {

@@ -24,13 +24,13 @@ class AdsTest : public CoreTest {
         engine::AndroidBridge::Set(std::move(b));
         Ads::SetClock([this] { return now; });
         AppOpen::SetClock([this] { return local; });
-        engine::RunReport::Doc().erase("ads");
+        engine::RunReport::Clear("ads");
     }
     void TearDown() override {
         CoreTest::TearDown();
         engine::AdNetwork::Set(nullptr);
         engine::AndroidBridge::Set(nullptr);
-        engine::RunReport::Doc().erase("ads");
+        engine::RunReport::Clear("ads");
     }
 
     // Ads through its initialisation with the network up, both adverts loading.
@@ -52,9 +52,7 @@ class AdsTest : public CoreTest {
     // The report's outcomes for one kind, in order.
     std::vector<std::string> Outcomes(const std::string& kind) const {
         std::vector<std::string> out;
-        const auto& doc = engine::RunReport::Doc();
-        if (!doc.contains("ads")) return out;
-        for (const auto& e : doc["ads"])
+        for (const auto& e : engine::RunReport::List("ads"))
             if (e["kind"] == kind) out.push_back(e["outcome"]);
         return out;
     }

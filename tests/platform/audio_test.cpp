@@ -168,6 +168,17 @@ TEST_F(AudioTest, NullDeviceRecordsOverlappingOneShots) {
     device.PlayOneShot(longClip, 1.0f);
     device.StopAll();
     EXPECT_EQ(device.PlayingCount(), 0);
+
+    // A long headless run keeps the latest one-shots only, in order.
+    device.ClearOneShots();
+    const AudioClip quiet("quiet", 0.0f);
+    for (std::size_t i = 0; i < 3 * engine::NullAudioDevice::RECORD_LIMIT; ++i)
+        device.PlayOneShot(quiet, static_cast<float>(i));
+    EXPECT_LE(device.OneShots().size(), engine::NullAudioDevice::RECORD_LIMIT);
+    EXPECT_EQ(device.OneShots().back().volume,
+              static_cast<float>(3 * engine::NullAudioDevice::RECORD_LIMIT - 1));
+    EXPECT_EQ(device.OneShots().front().volume + static_cast<float>(device.OneShots().size() - 1),
+              device.OneShots().back().volume);
 }
 
 TEST_F(AudioTest, MixerOpensOnDummyDriverWithoutWarnings) {

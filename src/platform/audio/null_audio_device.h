@@ -1,6 +1,7 @@
 #pragma once
-// The headless device: plays nothing, records every one-shot for tests. Time passes only
-// through Advance, so a one-shot sounds until Advance has covered its clip's length.
+// The headless device: plays nothing, records the one-shots for tests (the latest RECORD_LIMIT, so
+// a long headless run keeps a fixed record). Time passes only through Advance, so a one-shot
+// sounds until Advance has covered its clip's length.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace engine {
 
 class NullAudioDevice : public AudioDevice {
   public:
+    static constexpr size_t RECORD_LIMIT = 1024;
     struct OneShot {
         std::string clip;
         float volume;
@@ -34,7 +36,7 @@ class NullAudioDevice : public AudioDevice {
     const std::string& Music() const { return music_; }
     float MusicVolume() const { return musicVolume_; }
 
-    // Every one-shot that started, in order.
+    // The one-shots that started, in order: all of them, or the latest when more than RECORD_LIMIT.
     const std::vector<OneShot>& OneShots() const { return oneShots_; }
     void ClearOneShots() { oneShots_.clear(); }
     bool Paused() const { return paused_; }

@@ -31,6 +31,10 @@ void Prefab::ClearCache() {
     Cache().clear();
 }
 
+void Prefab::Forget(const std::string& assetPath) {
+    Cache().erase(assetPath);
+}
+
 std::shared_ptr<Prefab> Prefab::Load(const std::string& assetPath) {
     if (auto it = Cache().find(assetPath); it != Cache().end()) return it->second;
     // A prefab is cached only once built, so one that includes or references itself (directly

@@ -22,6 +22,9 @@ class Prefab {
     // Resources-style loading: "LoadingPanel" -> assets/Resources/LoadingPanel.json.
     static std::shared_ptr<Prefab> LoadResource(const std::string& resourcesPath);
     static void ClearCache();
+    // Drops one prefab from the cache (holders keep theirs): for big ones used once in a while,
+    // such as level templates, which would otherwise all stay in memory for the run.
+    static void Forget(const std::string& assetPath);
 
     GameObject* Root() const { return root_.get(); }
     const std::string& AssetPath() const { return path_; }

@@ -1,6 +1,9 @@
 #include "platform/engine/scene_manager.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_builder.h"
@@ -47,6 +50,12 @@ bool LoadScene(const std::string& name, LoadSceneMode mode) {
     for (auto& r : roots)
         scene->AddRoot(std::move(r));
     Runtime::Get().NotifySceneLoaded(*scene);
+#if defined(__GLIBC__)
+    // The scenes just dropped (a whole level) freed megabytes all over the heap. glibc gives back
+    // only the heap's top by itself, so without this a run keeps the pages of every level's
+    // high-water mark resident.
+    if (mode == LoadSceneMode::Single) malloc_trim(0);
+#endif
     return true;
 }
 }  // namespace
