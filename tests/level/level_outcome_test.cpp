@@ -153,10 +153,7 @@ class LevelOutcomeTest : public CoreTest {
             n += fs::path(s.clip).filename().string() == key;
         return n;
     }
-    static size_t Recorded() {
-        const auto& doc = engine::RunReport::Doc();
-        return doc.contains("levels") ? doc["levels"].size() : 0;
-    }
+    static size_t Recorded() { return engine::RunReport::Count("levels"); }
 
     engine::NullAudioDevice* audio_ = nullptr;
 };
@@ -212,7 +209,7 @@ TEST_F(LevelOutcomeTest, OneResultWithTheRightOutcomeWhateverComesFirst) {
         EXPECT_EQ(Profile::Instance()->Level(), kStartLevel + (won ? 1 : 0));
         EXPECT_FLOAT_EQ(Profile::Instance()->SkinProgress(), 1.0f / 6.0f);
         ASSERT_EQ(Recorded(), recorded + 1);
-        const nlohmann::json& entry = engine::RunReport::Doc()["levels"].back();
+        const nlohmann::json entry = engine::RunReport::List("levels").back();
         EXPECT_EQ(entry["level"], kStartLevel);
         EXPECT_EQ(entry["won"], won);
 
