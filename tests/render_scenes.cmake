@@ -26,7 +26,7 @@ if(XVFB_RUN)
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
   # A level as the gameplay scene plays it (LevelDemo holds Levels/Demo only, a copy of an early Level02 kept for these pictures): mid-level the themed
   # road, the runner, a gate pair and the HUD; later the boss in the air over the landing runway.
-  foreach(shot Level:900 Finale:1858)
+  foreach(shot Level:904 Finale:1886)
     string(REPLACE ":" ";" shot ${shot})
     list(GET shot 0 name)
     list(GET shot 1 frames)
@@ -34,6 +34,27 @@ if(XVFB_RUN)
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
               LevelDemo ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/${name}.json ${CMAKE_BINARY_DIR}/${name}.png
               540x960 ${frames} --autoplay --seed 2)
+    set_tests_properties(render_scene_${name} PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 180 LABELS display RESOURCE_LOCK xvfb)
+  endforeach()
+  # A gate just passed: its change rising over its lane in its colour, the size over the runner's
+  # head, the level's progress under the level bar.
+  add_test(NAME render_scene_Popup
+    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
+            LevelDemo ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/Popup.json ${CMAKE_BINARY_DIR}/Popup.png
+            540x960 190 --autoplay --seed 2 --ads none)
+  set_tests_properties(render_scene_Popup PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
+  # The tallest and widest runner the levels allow (Levels/Giant: one scaler to 16.80 high and 8.40
+  # wide) seen through where it covers the road: the next gate pair, then the boss at the kick.
+  foreach(shot Giant:260 GiantKick:1000)
+    string(REPLACE ":" ";" shot ${shot})
+    list(GET shot 0 name)
+    list(GET shot 1 frames)
+    add_test(NAME render_scene_${name}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
+              GiantDemo ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/${name}.json ${CMAKE_BINARY_DIR}/${name}.png
+              540x960 ${frames} --autoplay --seed 2 --ads none)
     set_tests_properties(render_scene_${name} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 180 LABELS display RESOURCE_LOCK xvfb)
   endforeach()

@@ -57,6 +57,7 @@ void Barrier::OnTriggerEnter(engine::Collider& other) {
     else
         player->CalculateTall(calculation);
     TrackContact::Play("punch");
+    TrackContact::Impact();
 }
 
 void Barrier::Fall() {

@@ -4,6 +4,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/text_mesh.h"
 #include "runner/calculation.h"
+#include "runner/change_popups.h"
 #include "runner/player.h"
 #include "runner/track_contact.h"
 
@@ -36,4 +37,7 @@ void CalculationGate::OnTriggerEnter(engine::Collider& other) {
     if (!player) return;
     Apply(*player);
     TrackContact::Play(IsPenalty(calculation) ? "punch" : "bubble");
+    if (ChangePopups* popups = ChangePopups::Instance())
+        popups->Show(transform()->Position(), ShownText(calculation), IsPenalty(calculation),
+                     other.gameObject());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/sound_manager.h"
+#include "core/vibration.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
@@ -14,10 +15,13 @@
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tweens.h"
+#include "runner/body_reach.h"
 #include "runner/camera_controller.h"
+#include "runner/camera_shake.h"
 #include "runner/gem.h"
 #include "runner/player.h"
 #include "runner/player_controller.h"
+#include "runner/time_warp.h"
 #include "runner/track_contact.h"
 
 ENGINE_REGISTER_COMPONENT(FinishLine, "FinishLine");
@@ -67,6 +71,7 @@ void FinishLine::Visit(engine::FieldVisitor& v) {
     v.Field("fx", fx);
     v.Field("minDistance", minDistance);
     v.Field("maxDistance", maxDistance);
+    v.Field("kickShake", kickShake, 0.0f, 10.0f);
 }
 
 void FinishLine::OnStart() {
@@ -136,7 +141,20 @@ engine::Coroutine FinishLine::Finale(engine::GameObject* runner) {
     }
     engine::Tween kick =
         engine::Tweens::Jump(t, PositionOf(kickPoint), kickHeight, 1, kickTime).SetEase(engine::Ease::Linear);
-    co_await engine::WaitForTween(kick);
+    // A grown runner reaches past the kick point: the boss is shoved ahead of its front, so the
+    // two meet instead of passing through each other. The kick lands where it always does.
+    const glm::vec3 ahead = transform()->Forward();
+    engine::GameObject* model = body ? body->gameObject() : nullptr;
+    const float runnerReach = model ? BodyReach::Along(*model, ahead) : 0.0f;
+    const float bossReach = boss ? BodyReach::Along(*boss->gameObject(), -ahead) : 0.0f;
+    while (kick.IsActive()) {
+        if (engine::Animator* b = boss.Get(); b && runnerAlive) {
+            engine::Transform* bt = b->transform();
+            const float gap = glm::dot(bt->Position() - t->Position(), ahead) - runnerReach - bossReach;
+            if (gap < 0.0f) bt->SetPosition(bt->Position() - ahead * gap);
+        }
+        co_await engine::NextFrame{};
+    }
 
     engine::Animator* bossAnimator = boss.Get();
     if (!bossAnimator) {
@@ -144,6 +162,11 @@ engine::Coroutine FinishLine::Finale(engine::GameObject* runner) {
         co_return;
     }
     bossAnimator->SetTrigger("knock");
+    // Slows game time only: every wait and tween of the finale counts game time, so its
+    // timings hold and it simply takes longer to watch.
+    if (TimeWarp* warp = TimeWarp::Instance()) warp->SlowMotion();
+    if (CameraShake* shake = CameraShake::Instance()) shake->Shake(kickShake);
+    Vibration::Vibrate();
     engine::GameObject* bossObject = bossAnimator->gameObject();
     if (CameraController* cam = CameraController::Instance()) {
         cam->SetTarget(bossObject);

@@ -27,6 +27,8 @@ class FinishLine : public engine::Behaviour {
     static constexpr float flightHeight = 3.0f;
     static constexpr float spread = 15.0f;  // random reach along minDistance's forward axis
 
+    float kickShake = 1.6f;  // the camera shake's strength at the kick
+
     // Settings of the level.
     engine::Ref<engine::GameObject> jumpPoint;
     engine::Ref<engine::GameObject> kickPoint;

@@ -10,8 +10,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particle_burst.h"
+#include "runner/camera_shake.h"
 #include "runner/player.h"
 #include "runner/run_stats.h"
+#include "runner/time_warp.h"
 
 namespace TrackContact {
 
@@ -31,6 +33,11 @@ bool IsPenalty(std::string_view key) {
 void Play(const char* key) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(key, 1.0f);
     if (IsPenalty(key)) Vibration::Vibrate();
+}
+
+void Impact() {
+    if (CameraShake* shake = CameraShake::Instance()) shake->Shake();
+    if (TimeWarp* warp = TimeWarp::Instance()) warp->HitStop();
 }
 
 void Show(engine::GameObject* part, bool on) {

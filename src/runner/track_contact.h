@@ -23,6 +23,8 @@ Player* FindPlayer(const engine::Collider& other);
 bool IsPenalty(std::string_view key);
 // Through the sound manager, at volume 1; a penalty also buzzes the phone.
 void Play(const char* key);
+// A crash into a bomb, a barrier or a cutter: the camera shakes and game time stops for a moment.
+void Impact();
 // Shows or hides an optional part.
 void Show(engine::GameObject* part, bool on);
 // Shows an effect and plays every particle burst in it from where it stands now.

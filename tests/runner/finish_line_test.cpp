@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,17 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
+#include "platform/engine/time.h"
 #include "platform/log/log.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_gen.h"
+#include "runner/body_reach.h"
 #include "runner/camera_controller.h"
 #include "runner/finish_line.h"
 #include "runner/gem.h"
 #include "runner/level_end_reports.h"
 #include "runner/player_controller.h"
+#include "runner/time_warp.h"
 #include "runner/track_test_support.h"
 
 namespace {
@@ -241,4 +247,80 @@ TEST_F(FinishLineTest, ARunnerWithoutItsControllerEndsTheFinaleAtOnce) {
     EXPECT_TRUE(log.Contains("has no PlayerController"));
     Frames(FramesFor(20.0));
     EXPECT_EQ(FinalesReported(), 0);
+}
+
+TEST_F(FinishLineTest, AGrownRunnerMeetsTheBossInsteadOfPassingThroughIt) {
+    // A body 10 units across and deep: standing on the kick point it would reach well past the
+    // boss's stand. The kick still lands on the kick point; the boss is shoved to the front.
+    engine::GameObject* wide = body->gameObject()->AddChild(std::make_unique<engine::GameObject>("Belly"));
+    wide->transform()->localPosition = {0.0f, 2.0f, 0.0f};
+    wide->AddComponent<engine::MeshFilter>()->sharedMesh = engine::MakeBox({10.0f, 4.0f, 10.0f});
+    const glm::vec3 stand = At("Boss");
+    engine::Random::QueueValues({0.5f});
+    Cross();
+    Frames(FramesFor(FinishLine::rushTime + FinishLine::kickTime) + 3);
+    ASSERT_TRUE(Boss()->IsInState("knock"));
+    EXPECT_NEAR(glm::length(RunnerAt() - At("KickPoint")), 0.0f, 1e-3f);
+    // Front to back: the belly's front (5 ahead of the runner) touches the boss's back.
+    const float bossBack = BodyReach::Along(*Boss()->gameObject(), {0, 0, -1});
+    EXPECT_GT(bossBack, 0.3f);
+    // Where they met, plus the few frames of the flight since (16 units a second).
+    const float met = RunnerAt().z + 5.0f + bossBack;
+    EXPECT_GT(met, stand.z + 1.0f);
+    EXPECT_GE(At("Boss").z, met - 1e-3f);
+    EXPECT_LT(At("Boss").z, met + 2.0f);
+}
+
+TEST_F(FinishLineTest, AnOrdinaryRunnerLeavesTheBossOnItsStand) {
+    engine::GameObject* belly = body->gameObject()->AddChild(std::make_unique<engine::GameObject>("Belly"));
+    belly->AddComponent<engine::MeshFilter>()->sharedMesh = engine::MakeBox({1.0f, 2.0f, 1.0f});
+    const glm::vec3 stand = At("Boss");
+    Cross();
+    Frames(FramesFor(FinishLine::rushTime + FinishLine::kickTime) - 2);
+    ASSERT_TRUE(Boss()->IsInState("idle"));
+    EXPECT_NEAR(glm::length(At("Boss") - stand), 0.0f, 1e-5f);
+}
+
+TEST_F(FinishLineTest, TheFinaleKeepsItsGameTimeTimingsThroughTheKicksSlowMotion) {
+    engine::GameObject* warpObject = Find("Finish")->AddChild(std::make_unique<engine::GameObject>("Warp"));
+    TimeWarp* warp = warpObject->AddComponent<TimeWarp>();
+    warp->slowMotionScale = 0.25f;
+    warp->slowMotionTime = 1.0f;
+    engine::Random::QueueValues({0.5f});
+    const glm::vec3 from = At("Boss");
+    Cross();
+    const double crossed = engine::Time::GameTime();
+    Frames(FramesFor(FinishLine::rushTime + FinishLine::kickTime) + 2);
+    ASSERT_TRUE(Boss()->IsInState("knock"));
+    EXPECT_TRUE(warp->Warping());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.25f);
+    const glm::vec3 landing =
+        FinishLine::LandingPoint(At("MinDistance"), {0, 0, 1}, At("MaxDistance"), 0.5f, 7.5f);
+    const double due = FinishLine::rushTime + FinishLine::kickTime + FinishLine::FlightTime(from, landing);
+    double opened = -1.0;
+    for (int i = 0; i < FramesFor(20.0) && opened < 0.0; ++i) {
+        Frames(1);
+        if (ResultScreens() == 1) opened = engine::Time::GameTime() - crossed;
+    }
+    // In game time the result comes when it always does, to within the frames around the cross.
+    EXPECT_NEAR(opened, due, 3 * kDt);
+    EXPECT_FALSE(warp->Warping());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(FinishLineTest, AHitStopEndsAfterItsRealTimeAndALevelLeftMidWarpIsNotSlow) {
+    engine::GameObject* warpObject = Find("Finish")->AddChild(std::make_unique<engine::GameObject>("Warp"));
+    TimeWarp* warp = warpObject->AddComponent<TimeWarp>();
+    warp->hitStopScale = 0.05f;
+    warp->hitStopTime = 0.1f;
+    warp->HitStop();
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.05f);
+    Frames(FramesFor(0.1) + 1);  // frames of real time, whatever the scale
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    warp->SlowMotion();
+    EXPECT_LT(engine::Time::TimeScale(), 1.0f);
+    engine::Destroy(warpObject);
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }

@@ -66,7 +66,7 @@ Camera* Camera::Main() {
 
 CameraParams Camera::Params() const {
     CameraParams p;
-    p.position = transform()->Position();
+    p.position = transform()->Position() + shakeOffset;
     p.rotation = transform()->Rotation();
     p.fieldOfView = fieldOfView;
     p.nearClip = nearClip;

@@ -28,6 +28,9 @@ class Camera : public Behaviour {
     // Asks for the scene's depth as a texture too (effects that read depth); the forward renderer
     // keeps its depth buffer either way, so nothing draws differently yet.
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
+    // Added to the position for drawing only (a shake): the transform, and the screen-to-world
+    // conversions that input relies on, stay where the camera's controller put them.
+    glm::vec3 shakeOffset{0.0f};
 
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;

@@ -27,6 +27,14 @@ namespace {
 ShaderVariant VariantOf(const TexturePtr& texture, bool text) {
     return text ? ShaderVariant::Text : texture ? ShaderVariant::Textured : ShaderVariant::Plain;
 }
+
+// (band start, 1 / band length, alpha above the band, on): the fragment shader's fade, a ramp
+// down the viewport from its top.
+glm::vec4 SeeThroughUniform(const Material& m) {
+    if (!m.IsSeeThrough()) return {0.0f, 0.0f, 1.0f, 0.0f};
+    const float length = std::max(m.seeThroughBand.x - m.seeThroughBand.y, 0.0001f);
+    return {m.seeThroughBand.x, 1.0f / length, std::max(m.seeThroughAlpha, 0.0f), 1.0f};
+}
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -36,10 +44,11 @@ struct GlRenderer::Impl {
         GLuint id = 0;
         GLint viewProj, cameraPos, cameraForward, toLight, lightColor, ambient, wrap, lit;
         GLint texture, flipV, opaque, outlineColor, outlineWidth, fogColor, fogLinear, fogExp;
+        GLint seeThrough, viewportY;
         bool cameraSet = false;  // per-camera uniforms loaded in this DrawScene
         // Last values sent, so equal ones are not sent again; reset with cameraSet.
         float litSent, opaqueSent, flipVSent, outlineWidthSent;
-        glm::vec4 outlineColorSent;
+        glm::vec4 outlineColorSent, seeThroughSent;
         void Set1f(GLint at, float v, float& sent) {
             if (sent == v) return;
             glUniform1f(at, sent = v);
@@ -61,6 +70,7 @@ struct GlRenderer::Impl {
         glm::vec3 fogColor{0.0f};
         float wrap = 0.0f;
         glm::vec2 fogLinear{0.0f, 1.0f}, fogExp{0.0f};
+        glm::vec2 viewportY{0.0f, 1.0f};  // GL bottom and height of the viewport, pixels
     } camera;
 
     std::unique_ptr<GlMeshCache> meshes;
@@ -130,9 +140,10 @@ struct GlRenderer::Impl {
             glUniform3fv(p.fogColor, 1, glm::value_ptr(c.fogColor));
             glUniform2fv(p.fogLinear, 1, glm::value_ptr(c.fogLinear));
             glUniform2fv(p.fogExp, 1, glm::value_ptr(c.fogExp));
+            glUniform2fv(p.viewportY, 1, glm::value_ptr(c.viewportY));
             p.cameraSet = true;
             p.litSent = p.opaqueSent = p.flipVSent = p.outlineWidthSent = -1.0f;
-            p.outlineColorSent = glm::vec4(-1.0f);
+            p.outlineColorSent = p.seeThroughSent = glm::vec4(-1.0f);
         }
         return p;
     }
@@ -176,6 +187,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         mp.fogColor = loc(p, "uFogColor");
         mp.fogLinear = loc(p, "uFogLinear");
         mp.fogExp = loc(p, "uFogExp");
+        mp.seeThrough = loc(p, "uSeeThrough");
+        mp.viewportY = loc(p, "uViewportY");
         glUseProgram(p);
         glUniform1i(mp.texture, 0);
 
@@ -320,6 +333,7 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
     cu.ambient = light.ambient;
     cu.wrap = std::max(0.0f, light.wrap);
     cu.fogColor = fog.color;
+    cu.viewportY = {static_cast<float>(glY), static_cast<float>(std::max(vp.w, 1))};
     cu.fogLinear = {0.0f, 1.0f};  // factor 1: no fog
     cu.fogExp = {0.0f, 0.0f};
     if (fog.enabled && fog.mode == FogMode::Linear) {
@@ -357,7 +371,6 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
         bool blended = pass == 1;
         if (blended && camera.clearMode == ClearMode::SkyGradient) DrawSky(m, camera);
         m.SetBlend(blended);
-        m.SetDepthWrite(!blended);
         for (const Impl::Run& run : m.runs[pass]) {
             const DrawItem& item = items[run.item];
             const GpuMesh& gpu = m.meshes->Get(item.mesh, stats_);
@@ -367,6 +380,10 @@ void GlRenderer::DrawScene(const CameraParams& camera, const std::vector<DrawIte
             const Material& mat = item.material;
             Impl::MeshProgram& p = m.UseMesh(VariantOf(mat.texture, mat.text));
             m.SetCull(!mat.doubleSided);
+            m.SetDepthWrite(!blended || mat.IsSeeThrough());
+            const glm::vec4 seeThrough = SeeThroughUniform(mat);
+            if (p.seeThroughSent != seeThrough)
+                glUniform4fv(p.seeThrough, 1, glm::value_ptr(p.seeThroughSent = seeThrough));
             p.Set1f(p.lit, mat.lit ? 1.0f : 0.0f, p.litSent);
             p.Set1f(p.opaque, blended ? 0.0f : 1.0f, p.opaqueSent);
             if (mat.texture || mat.text) {

@@ -83,6 +83,8 @@ void main() {
 }
 )";
 
+// The see-through fade (uSeeThrough: band start, 1 / band length, alpha, on) ramps down from the
+// viewport's top: a multiply by 1 when off, so no draw pays a branch for it.
 const char* const kMeshFs = R"(
 #if defined(TEXT) || defined(TEXTURED)
 in vec2 vUv;
@@ -98,6 +100,8 @@ uniform float uOpaque;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
 uniform vec3 uFogColor;
+uniform vec4 uSeeThrough;
+uniform vec2 uViewportY;
 out vec4 fragColor;
 void main() {
 #if defined(TEXT) || defined(TEXTURED)
@@ -112,7 +116,9 @@ void main() {
 #endif
     vec3 rgb = c.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
     float fog = clamp(vFogLinear, 0.0, 1.0) * vFogExp;
-    fragColor = vec4(mix(uFogColor, rgb, fog), mix(c.a, 1.0, uOpaque));
+    float fromTop = 1.0 - (gl_FragCoord.y - uViewportY.x) / uViewportY.y;
+    float seen = mix(1.0, uSeeThrough.z, clamp((uSeeThrough.x - fromTop) * uSeeThrough.y, 0.0, 1.0) * uSeeThrough.w);
+    fragColor = vec4(mix(uFogColor, rgb, fog), mix(c.a, 1.0, uOpaque) * seen);
 }
 )";
 

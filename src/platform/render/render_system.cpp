@@ -260,7 +260,8 @@ void RenderSystem::GatherFrom(GameObject* g, const glm::mat4* parentWorld) {
             if (!t->Enabled()) continue;
             MeshPtr m = t->CurrentMesh();
             Material mat = t->CurrentMaterial();
-            if (m && mat.texture) AddItems(m, 1, g, world, 0, [&mat](int) -> const Material& { return mat; });
+            if (m && mat.texture)
+                AddItems(m, 1, g, world, t->sortKey, [&mat](int) -> const Material& { return mat; });
         }
     }
     for (size_t i = 0; i < g->ChildCount(); ++i)

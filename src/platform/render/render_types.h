@@ -70,8 +70,15 @@ struct Material {
     // In field units: the outline ends where the field reads SDF_EDGE - outlineWidth, i.e.
     // FontAtlas::SampleStep() * width-in-atlas-pixels. 0 = no outline.
     float outlineWidth = 0.0f;
+    // See-through where the item covers the upper part of its view, the road ahead of a follow
+    // camera: opaque below seeThroughBand.x (a fraction of the viewport's height from its top),
+    // seeThroughAlpha above seeThroughBand.y, blended between. Such items join the blended pass
+    // and still write depth, so only their nearest surface shows. Alpha 1 = off.
+    float seeThroughAlpha = 1.0f;
+    glm::vec2 seeThroughBand{0.0f};
 
-    bool IsBlended() const { return transparent || text; }
+    bool IsSeeThrough() const { return seeThroughAlpha < 1.0f; }
+    bool IsBlended() const { return transparent || text || IsSeeThrough(); }
 };
 
 // [SECTION] Environment

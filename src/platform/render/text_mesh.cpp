@@ -15,6 +15,7 @@ void TextMesh::Visit(FieldVisitor& v) {
     v.Field("outlineColor", outlineColor);
     v.Field("outlineWidth", outlineWidth);
     v.Field("alignment", alignment);
+    v.Field("sortKey", sortKey);
 }
 
 MeshPtr TextMesh::CurrentMesh() {

@@ -18,6 +18,7 @@ class TextMesh : public Behaviour {
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float outlineWidth = 4.0f;  // atlas pixels (below 8)
     int alignment = 4;          // 0..8: top-left .. bottom-right, 4 = centre
+    int sortKey = 0;            // as MeshRenderer's: higher draws later (over other blended items)
 
     void Visit(FieldVisitor& v) override;
     void SetText(const std::string& t) { text = t; }
