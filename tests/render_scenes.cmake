@@ -45,7 +45,7 @@ if(XVFB_RUN)
             540x960 190 --autoplay --seed 2 --ads none)
   set_tests_properties(render_scene_Popup PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
-  # The tallest and widest runner the levels allow (Levels/Giant: one scaler to 16.80 high and 8.40
+  # The tallest and widest runner the levels allow (Levels/Giant: two gates to 16.80 high and 8.40
   # wide) seen through where it covers the road: the next gate pair, then the boss at the kick.
   foreach(shot Giant:260 GiantKick:1000)
     string(REPLACE ":" ";" shot ${shot})
