@@ -45,6 +45,13 @@ if(XVFB_RUN)
             540x960 190 --autoplay --seed 2 --ads none)
   set_tests_properties(render_scene_Popup PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
+  # The rating prompt on level 8: five stars (stars, not discs) and a close button beside its title.
+  add_test(NAME render_scene_Rate
+    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-check.sh $<TARGET_FILE:vorplex> $<TARGET_FILE:shotcheck>
+            Gameplay ${CMAKE_CURRENT_SOURCE_DIR}/render_checks/Rate.json ${CMAKE_BINARY_DIR}/Rate.png
+            540x960 300 --level 8 --ads none)
+  set_tests_properties(render_scene_Rate PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS display RESOURCE_LOCK xvfb)
   # The tallest and widest runner the levels allow (Levels/Giant: two gates to 16.80 high and 8.40
   # wide) seen through where it covers the road: the next gate pair, then the boss at the kick.
   foreach(shot Giant:260 GiantKick:1000)

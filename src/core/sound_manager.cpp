@@ -1,5 +1,7 @@
 #include "core/sound_manager.h"
 
+#include "platform/ui/button.h"
+
 #include "core/user_settings.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
@@ -7,7 +9,19 @@
 
 ENGINE_REGISTER_COMPONENT(SoundManager, "SoundManager");
 
+namespace {
+void PlayTap() {
+    if (SoundManager* sounds = SoundManager::Instance())
+        sounds->PlaySFX(SoundManager::TAP, SoundManager::TAP_VOLUME);
+}
+}  // namespace
+
+void SoundManager::OnManagerDestroy() {
+    if (engine::Button::onAnyClick == &PlayTap) engine::Button::onAnyClick = nullptr;
+}
+
 void SoundManager::OnCreate() {
+    engine::Button::onAnyClick = &PlayTap;
     if (sfxAS) return;
     sfxAS = GetComponent<engine::AudioSource>();
     if (!sfxAS) sfxAS = gameObject()->AddComponent<engine::AudioSource>();

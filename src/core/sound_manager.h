@@ -21,7 +21,11 @@ class SoundManager : public Singleton<SoundManager> {
         v.Field("sfxAS", sfxAS);
         v.Field("resourceFolder", resourceFolder);
     }
+    static inline const std::string TAP = "tap";  // every button's click
+    static constexpr float TAP_VOLUME = 0.5f;
+
     void OnCreate() override;
+    void OnManagerDestroy() override;
 
     // Once at volume (0 to 1). A key without a clip logs "<folder>/<key> not exist" and is tried
     // again at the next call. Nothing is loaded or played unless the engine runs and sound is on.

@@ -39,3 +39,10 @@ float UserSettings::LevelListPosition() const {
 void UserSettings::SetLevelListPosition(float position) {
     engine::Preferences::Get().SetFloat(LEVEL_LIST_POSITION_KEY, position);
 }
+
+float UserSettings::BestFlight() const {
+    return engine::Preferences::Get().GetFloat(BEST_FLIGHT_KEY, 0.0f);
+}
+void UserSettings::SetBestFlight(float distance) {
+    engine::Preferences::Get().SetFloat(BEST_FLIGHT_KEY, distance);
+}

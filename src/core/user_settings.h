@@ -11,6 +11,8 @@ class UserSettings : public Singleton<UserSettings> {
     static inline const std::string SOUND_ON_KEY = "SoundOn";
     static inline const std::string VIBRATE_ON_KEY = "VibrateOn";
     static inline const std::string LEVEL_LIST_POSITION_KEY = "LevelListPosition";
+    // The farthest the boss has flown, in units; beside the saved progress, never in it.
+    static inline const std::string BEST_FLIGHT_KEY = "BestFlight";
 
     // On when the stored int is above 0; stored as 1 or 0.
     bool MusicOn() const;
@@ -22,4 +24,8 @@ class UserSettings : public Singleton<UserSettings> {
 
     float LevelListPosition() const;
     void SetLevelListPosition(float position);
+
+    // 0 until a flight is kept.
+    float BestFlight() const;
+    void SetBestFlight(float distance);
 };

@@ -1,6 +1,7 @@
 #include "level/level_outcome.h"
 
 #include "core/scene_master.h"
+#include "core/vibration.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/type_registry.h"
 #include "runner/finish_line.h"
@@ -55,5 +56,6 @@ void LevelOutcome::FinaleEnded(const Player* body) {
 void LevelOutcome::Decide(Outcome o) {
     if (outcome != Outcome::Playing) return;
     outcome = o;
+    if (o == Outcome::Won) Vibration::Vibrate();  // as on penalties, following "VibrateOn"
     if (SceneMaster* screens = SceneMaster::Instance()) screens->OpenScene(SceneID::Result);
 }

@@ -15,6 +15,7 @@ void Rate::Visit(engine::FieldVisitor& v) {
     v.Field("starGroup", starGroup);
     v.Field("content", content);
     v.Field("rateButton", rateButton);
+    v.Field("closeButton", closeButton);
 }
 
 void Rate::OnStart() {
@@ -31,6 +32,10 @@ void Rate::OnStart() {
         b->onClick.AddListener([self] {
             if (self) self->OnRateClick();
         });
+    if (engine::Button* b = closeButton.Get())
+        b->onClick.AddListener([self] {
+            if (self) self->OnCloseClick();
+        });
     int showed = engine::Preferences::Get().GetInt(RATE_SHOWED_KEY, -1);
     Profile* profile = Profile::Instance();
     bool show = profile && profile->Level() == RATE_LEVEL && showed < 1;
@@ -45,6 +50,10 @@ void Rate::OnStarClick(int index) {
         engine::GameObject* star = stars->Child(i);
         if (star->ChildCount() > 0) star->Child(0)->SetActive(static_cast<int>(i) <= index);
     }
+}
+
+void Rate::OnCloseClick() {
+    if (engine::GameObject* c = content.Get()) c->SetActive(false);
 }
 
 void Rate::OnRateClick() {

@@ -19,6 +19,7 @@ class Rate : public engine::Behaviour {
     engine::Ref<engine::GameObject> starGroup;
     engine::Ref<engine::GameObject> content;
     engine::Ref<engine::Button> rateButton;
+    engine::Ref<engine::Button> closeButton;  // optional: away without rating, back next time
     int result = 0;
 
     void Visit(engine::FieldVisitor& v) override;
@@ -26,6 +27,8 @@ class Rate : public engine::Behaviour {
 
     void OnStarClick(int index);
     void OnRateClick();
+    // Hides the prompt and keeps nothing: it comes back when the level's screen starts again.
+    void OnCloseClick();
     // The game's store page, as the rate-app link opens it; the platform opens it only in a run
     // with a viewer (never headless nor under the built-in player).
     static std::string StoreAddress();

@@ -1,5 +1,9 @@
 #include "meta/shop_item_view.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "core/shop_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -13,6 +17,7 @@ void ShopItemView::Visit(engine::FieldVisitor& v) {
     v.Field("lockedObject", lockedObject);
     v.Field("selectedObject", selectedObject);
     v.Field("icon", icon);
+    v.Field("silhouette", silhouette);
     v.Field("button", button);
 }
 
@@ -25,10 +30,53 @@ void ShopItemView::OnCreate() {
     });
 }
 
+engine::TexturePtr ShopItemView::Silhouette(const engine::TexturePtr& preview) {
+    if (!preview || !preview->HasPixels() || preview->format != engine::TextureFormat::RGBA8) return nullptr;
+    const int w = preview->width, h = preview->height;
+    const std::vector<uint8_t>& px = preview->pixels;
+    const int corner[3] = {px[0], px[1], px[2]};
+    auto difference = [&](size_t p) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(px[p * 4 + c] - corner[static_cast<int>(c)]));
+        return d;
+    };
+    // The backdrop is what joins the picture's edge through near colours: a flood from the border,
+    // so a light face or glove inside the figure stays part of its shape.
+    std::vector<uint8_t> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    std::vector<size_t> todo;
+    auto visit = [&](int x, int y) {
+        const size_t p = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        if (clear[p] || difference(p) > SILHOUETTE_KEY) return;
+        clear[p] = 1;
+        todo.push_back(p);
+    };
+    for (int x = 0; x < w; ++x)
+        visit(x, 0), visit(x, h - 1);
+    for (int y = 0; y < h; ++y)
+        visit(0, y), visit(w - 1, y);
+    while (!todo.empty()) {
+        const size_t p = todo.back();
+        todo.pop_back();
+        const int x = static_cast<int>(p % static_cast<size_t>(w)),
+                  y = static_cast<int>(p / static_cast<size_t>(w));
+        if (x > 0) visit(x - 1, y);
+        if (x + 1 < w) visit(x + 1, y);
+        if (y > 0) visit(x, y - 1);
+        if (y + 1 < h) visit(x, y + 1);
+    }
+    std::vector<uint8_t> out(px.size(), 255);
+    for (size_t p = 0; p < clear.size(); ++p)
+        out[p * 4 + 3] = clear[p] ? 0 : px[p * 4 + 3];
+    return engine::MakeTexture(w, h, engine::TextureFormat::RGBA8, out.data());
+}
+
 void ShopItemView::Init(const std::string& _id) {
     id_ = _id;
-    if (engine::Image* i = icon.Get())
-        if (ShopManager* shop = ShopManager::Instance()) i->SetTexture(shop->GetSkinPreview(id_));
+    ShopManager* shop = ShopManager::Instance();
+    engine::TexturePtr preview = shop ? shop->GetSkinPreview(id_) : nullptr;
+    if (engine::Image* i = icon.Get()) i->SetTexture(preview);
+    if (engine::Image* s = silhouette.Get()) s->SetTexture(Silhouette(preview));
     Refresh();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/render/render_types.h"
 
 namespace engine {
 class Button;
@@ -19,7 +20,8 @@ class ShopItemView : public engine::Behaviour {
     engine::Ref<engine::GameObject> lockedObject;
     engine::Ref<engine::GameObject> selectedObject;
     engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Button> button;  // empty: the Button on the cell itself
+    engine::Ref<engine::Image> silhouette;  // optional: the same picture in the locked look's colour
+    engine::Ref<engine::Button> button;     // empty: the Button on the cell itself
     std::function<void(const std::string&)> OnSelect;
 
     void Visit(engine::FieldVisitor& v) override;
@@ -32,6 +34,12 @@ class ShopItemView : public engine::Behaviour {
     bool IsSelected() const;
     void OnClick();
     void Unlock();
+
+    // The skin's shape alone from its preview: the backdrop (the corner's colour and what is near
+    // it and joins the edge: the stand too) clear, the rest white for the Image to tint. Empty
+    // without a picture.
+    static constexpr int SILHOUETTE_KEY = 72;  // largest channel difference still backdrop
+    static engine::TexturePtr Silhouette(const engine::TexturePtr& preview);
 
   private:
     std::string id_;

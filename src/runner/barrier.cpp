@@ -57,7 +57,7 @@ void Barrier::OnTriggerEnter(engine::Collider& other) {
     else
         player->CalculateTall(calculation);
     TrackContact::Play("punch");
-    TrackContact::Impact();
+    TrackContact::Impact("Barrier", player);
 }
 
 void Barrier::Fall() {

@@ -31,5 +31,5 @@ void Bomb::OnTriggerEnter(engine::Collider& other) {
     player->CalculateWeight(calculation);
     player->CalculateTall(calculation);
     TrackContact::Play("explosion");
-    TrackContact::Impact();
+    TrackContact::Impact("Bomb", player);
 }

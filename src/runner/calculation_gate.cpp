@@ -36,6 +36,7 @@ void CalculationGate::OnTriggerEnter(engine::Collider& other) {
     Player* player = TrackContact::FindPlayer(other);
     if (!player) return;
     Apply(*player);
+    if (IsPenalty(calculation)) TrackContact::Cost("Gate", player);
     TrackContact::Play(IsPenalty(calculation) ? "punch" : "bubble");
     if (ChangePopups* popups = ChangePopups::Instance())
         popups->Show(transform()->Position(), ShownText(calculation), IsPenalty(calculation),

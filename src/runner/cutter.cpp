@@ -45,7 +45,7 @@ void Cutter::OnTriggerEnter(engine::Collider& other) {
     engine::Log::Error("cut");
     player->CalculateTall(calculation);
     TrackContact::Play("tearing");
-    TrackContact::Impact();
+    TrackContact::Impact("Cutter", player);
     if (col) col->SetEnabled(false);
     TrackContact::Taken("Cutter");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/sound_manager.h"
+#include "core/user_settings.h"
 #include "core/vibration.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
@@ -77,6 +78,7 @@ void FinishLine::Visit(engine::FieldVisitor& v) {
 void FinishLine::OnStart() {
     Finished = false;
     bossDistance_ = 0.0f;
+    bestBefore_ = 0.0f;
     levelStart_ = engine::Time::GameTime();
     std::string missing;
     if (!jumpPoint) missing += " jumpPoint";
@@ -186,6 +188,10 @@ engine::Coroutine FinishLine::Finale(engine::GameObject* runner) {
                                .SetEase(engine::Ease::Linear);
     co_await engine::WaitForTween(flight);
     bossDistance_ = glm::length(landing - from);
+    if (UserSettings* settings = UserSettings::Instance()) {
+        bestBefore_ = settings->BestFlight();
+        if (bossDistance_ > bestBefore_) settings->SetBestFlight(bossDistance_);
+    }
 
     if (engine::Animator* a = boss.Get()) a->SetTrigger("stop");
     Ended(body.Get());

@@ -61,6 +61,8 @@ class FinishLine : public engine::Behaviour {
     bool Running() const { return running_; }
     // How far the boss flew in the last finale of this level; 0 before it landed.
     static float BossDistance() { return bossDistance_; }
+    // The best flight kept before this level's (the preference "BestFlight"); 0 before it landed.
+    static float BestBefore() { return bestBefore_; }
     // Game time the current level's finish line started (the level's start).
     static double LevelStartTime() { return levelStart_; }
 
@@ -76,5 +78,6 @@ class FinishLine : public engine::Behaviour {
     bool entered_ = false;  // the first entry of the runner starts the finale; later ones do nothing
     bool running_ = false;
     static inline float bossDistance_ = 0.0f;
+    static inline float bestBefore_ = 0.0f;
     static inline double levelStart_ = 0.0;
 };

@@ -35,9 +35,24 @@ void Play(const char* key) {
     if (IsPenalty(key)) Vibration::Vibrate();
 }
 
-void Impact() {
+namespace {
+const char* lastCost = nullptr;
+engine::Ref<Player> lastCostBody;
+}  // namespace
+
+void Cost(const char* type, Player* body) {
+    lastCost = type;
+    lastCostBody = body;
+}
+
+void Impact(const char* type, Player* body) {
+    Cost(type, body);
     if (CameraShake* shake = CameraShake::Instance()) shake->Shake();
     if (TimeWarp* warp = TimeWarp::Instance()) warp->HitStop();
+}
+
+const char* LastCost(const Player& body) {
+    return lastCostBody.Get() == &body ? lastCost : nullptr;
 }
 
 void Show(engine::GameObject* part, bool on) {

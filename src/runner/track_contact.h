@@ -23,8 +23,13 @@ Player* FindPlayer(const engine::Collider& other);
 bool IsPenalty(std::string_view key);
 // Through the sound manager, at volume 1; a penalty also buzzes the phone.
 void Play(const char* key);
-// A crash into a bomb, a barrier or a cutter: the camera shakes and game time stops for a moment.
-void Impact();
+// A crash into a bomb, a barrier or a cutter (`type`, its component's name): the camera shakes
+// and game time stops for a moment; a cost to the body.
+void Impact(const char* type, Player* body);
+// Something that cost this body size (a crash, a penalty gate): the last one is kept with it.
+void Cost(const char* type, Player* body);
+// The type of the last cost to this body, or null when it met none.
+const char* LastCost(const Player& body);
 // Shows or hides an optional part.
 void Show(engine::GameObject* part, bool on);
 // Shows an effect and plays every particle burst in it from where it stands now.

@@ -91,3 +91,17 @@ TEST_F(RateTest, FewerThanFourStarsAreThankedMoreOpenTheStore) {
         Frames(1);
     }
 }
+
+TEST_F(RateTest, TheCloseButtonPutsThePromptAwayUntilTheLevelsScreenStartsAgain) {
+    Rate* rate = Open(Rate::RATE_LEVEL);
+    ASSERT_NE(rate, nullptr);
+    ASSERT_TRUE(Shown(rate));
+    Click(rate->gameObject()->Find("Content/Panel/Stars")->Child(1));
+    Click(rate->gameObject()->Find("Content/Panel/Close"));
+    EXPECT_FALSE(Shown(rate));
+    EXPECT_EQ(store_->GetInt(Rate::RATE_SHOWED_KEY, -1), -1);  // nothing kept: not rated
+    EXPECT_FALSE(engine::ToastQueue::Current().has_value());
+    engine::SceneManager::UnloadSceneAsync("Main");
+    Frames(1);
+    EXPECT_TRUE(Shown(Open(Rate::RATE_LEVEL)));
+}

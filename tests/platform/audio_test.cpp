@@ -266,10 +266,10 @@ TEST_F(AudioTest, MusicLoopIsSmallQuietAndSeamless) {
     EXPECT_LE(std::abs(s.front() - s.back()), step);
 }
 
-TEST_F(AudioTest, TenSoundEffectsAreBuiltDistinctAndClean) {
+TEST_F(AudioTest, EverySoundEffectIsBuiltDistinctAndClean) {
     const fs::path dir = fs::path(VORPLEX_BINARY_DIR) / "assets/Resources/Sounds";
     const char* keys[] = {"jump-02", "punch",   "bubble", "hit-03", "explosion",
-                          "tearing", "collect", "block",  "win",    "lose"};
+                          "tearing", "collect", "block",  "win",    "lose", "tap"};
     std::vector<std::vector<std::int16_t>> samples;
     for (const char* key : keys) {
         SCOPED_TRACE(key);

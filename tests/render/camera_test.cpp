@@ -79,3 +79,23 @@ TEST_F(CameraTest, ScreenPointsHonourTheCameraViewport) {
     ExpectNear(cam->WorldToScreenPoint({0, 0, 3}), {405, 720, 3}, "back to the quarter's centre");
     EXPECT_FLOAT_EQ(cam->Aspect(), 270.0f / 480.0f);
 }
+
+TEST_F(CameraTest, ACameraIsLitByTheLightOverItsLayersThatLightsTheFewest) {
+    // The level's sun over everything, a shop preview's own light over its layer only.
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    auto* preview = GameObject::Create("PreviewLight")->AddComponent<Light>();
+    preview->cullingMask = 1 << 5;
+    const struct {
+        const char* camera;
+        uint32_t mask;
+        Light* lit;
+    } cases[] = {
+        {"the level's view", 0xFFFFFFFFu, sun},
+        {"the preview camera", 1u << 5, preview},
+        {"a view of layers 0 and 5", (1u << 5) | 1u, sun},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Light::For(c.mask), c.lit) << c.camera;
+    sun->cullingMask = 1;  // no light over every layer the view sees: the first one
+    EXPECT_EQ(Light::For(0xFFFFFFFFu), Light::Main());
+}

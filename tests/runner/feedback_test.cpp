@@ -13,6 +13,7 @@
 #include "runner/camera_controller.h"
 #include "runner/camera_shake.h"
 #include "runner/change_popups.h"
+#include "runner/girth_follow.h"
 #include "runner/level_progress.h"
 #include "runner/size_label.h"
 
@@ -123,4 +124,19 @@ TEST_F(FeedbackTest, TheBodySeeThroughFadesEveryMeshBelowButNotItsLabels) {
     engine::Material plain;
     EXPECT_FALSE(plain.IsSeeThrough());
     EXPECT_FALSE(plain.IsBlended());
+}
+
+TEST(GirthFollowRules, TheShoulderStaysAtTheTorsosSideAtEveryGirth) {
+    GirthFollow arm;  // the base body's: radius 0.42, 2.5 widths more at 100, the shoulder 0.138 out
+    arm.gap = 0.138f;
+    const struct {
+        float morph, side;
+    } cases[] = {
+        {4.0f, 0.6f},      // the starting girth: where the skin puts its arms
+        {-20.0f, 0.348f},  // zero girth (Weight 0): half the torso, the hands still on it
+        {100.0f, 1.608f},  // Weight 1
+        {-60.0f, 0.138f},  // the death's vanish: never past the axis
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(arm.SideAt(c.morph), c.side, 1e-4f) << c.morph;
 }

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/user_settings.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_gen.h"
 #include "runner/body_reach.h"
@@ -156,6 +158,10 @@ TEST_F(FinishLineTest, TheWholeFinaleFromTheArchToItsReportedEnd) {
     Frames(FramesFor(flight * 0.5) + 4);
     EXPECT_NEAR(glm::length(At("Boss") - landing), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(FinishLine::BossDistance(), glm::length(landing - from));
+    // The first flight kept is the best, under its own key beside the saved progress.
+    EXPECT_FLOAT_EQ(FinishLine::BestBefore(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Preferences::Get().GetFloat(UserSettings::BEST_FLIGHT_KEY, -1.0f),
+                    FinishLine::BossDistance());
     EXPECT_TRUE(Boss()->IsInState("stop"));
     EXPECT_FALSE(finish->Running());
     EXPECT_EQ(FinalesReported(), 1);
@@ -323,4 +329,15 @@ TEST_F(FinishLineTest, AHitStopEndsAfterItsRealTimeAndALevelLeftMidWarpIsNotSlow
     engine::Destroy(warpObject);
     Frames(1);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(FinishLineTest, ABestFlightFartherThanThisOneStaysTheBest) {
+    engine::PreferenceStore& prefs = engine::Preferences::Get();
+    prefs.SetFloat(UserSettings::BEST_FLIGHT_KEY, 500.0f);
+    Cross();
+    Frames(FramesFor(20.0));
+    ASSERT_EQ(ResultScreens(), 1);
+    EXPECT_GT(FinishLine::BossDistance(), 0.0f);
+    EXPECT_FLOAT_EQ(FinishLine::BestBefore(), 500.0f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat(UserSettings::BEST_FLIGHT_KEY, -1.0f), 500.0f);
 }

@@ -52,6 +52,8 @@ class UiEventsTest : public UiTest {
 };
 }  // namespace
 
+static int anyClicks = 0;
+
 TEST_F(UiEventsTest, ClickNeedsPressAndReleaseOverAnInteractableButton) {
     const glm::vec2 on = PointerAt(rect), off{10.0f, 10.0f};
     const struct {
@@ -66,13 +68,18 @@ TEST_F(UiEventsTest, ClickNeedsPressAndReleaseOverAnInteractableButton) {
         {"slid off before release", true, true, on, off, 0},
         {"slid on before release", true, true, off, on, 0},
     };
+    // The game's one hook for every click (the tap sound) hears exactly the clicks taken.
+    engine::Button::onAnyClick = [] { ++anyClicks; };
     for (const auto& c : cases) {
         clicks = 0;
+        anyClicks = 0;
         button->interactable = c.interactable;
         group->interactable = c.groupInteractable;
         Tap(c.down, c.up);
         EXPECT_EQ(clicks, c.clicks) << c.name;
+        EXPECT_EQ(anyClicks, c.clicks) << c.name;
     }
+    engine::Button::onAnyClick = nullptr;
 }
 
 TEST_F(UiEventsTest, TapWithinOneFrameClicks) {

@@ -268,16 +268,33 @@ Samples Lose() {
     return s;
 }
 
+// Button tap: a short, soft wooden tick, a high partial over a quick low knock, so a hundred taps
+// never tire the ear.
+Samples Tap() {
+    Samples s = Silence(0.06);
+    AddPartial(s, 0.0, 1850.0, 0.45, 0.008, 0.0005);
+    AddPartial(s, 0.0, 620.0, 0.6, 0.014, 0.0008);
+    Finish(s, 0.0005, 0.01);
+    return s;
+}
+
 }  // namespace
 
 // [SECTION] table
 
 const std::vector<Effect>& Effects() {
     static const std::vector<Effect> effects = {
-        {"jump-02", Jump},    {"punch", Punch},         {"bubble", Bubble},
-        {"hit-03", Hit},      {"explosion", Explosion}, {"tearing", Tearing},
-        {"collect", Collect}, {"block", Block},         {"win", Win},
+        {"jump-02", Jump},
+        {"punch", Punch},
+        {"bubble", Bubble},
+        {"hit-03", Hit},
+        {"explosion", Explosion},
+        {"tearing", Tearing},
+        {"collect", Collect},
+        {"block", Block},
+        {"win", Win},
         {"lose", Lose},
+        {"tap", Tap},
     };
     return effects;
 }

@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
@@ -121,6 +122,7 @@ void Light::Visit(FieldVisitor& v) {
     v.Field("intensity", intensity);
     v.Field("ambient", ambient);
     v.Field("wrap", wrap);
+    v.Field("cullingMask", cullingMask);
 }
 
 DirectionalLight Light::Params() const {
@@ -142,6 +144,18 @@ void Light::OnDisable() {
 }
 Light* Light::Main() {
     return Lights().empty() ? nullptr : Lights().front();
+}
+
+Light* Light::For(uint32_t cameraMask) {
+    Light* best = nullptr;
+    int bestLayers = 33;
+    for (Light* l : Lights()) {
+        const auto mask = static_cast<uint32_t>(l->cullingMask);
+        if ((mask & cameraMask) != cameraMask) continue;
+        const int layers = std::popcount(mask);
+        if (layers < bestLayers) best = l, bestLayers = layers;
+    }
+    return best ? best : Main();
 }
 
 }  // namespace engine

@@ -58,11 +58,15 @@ class Light : public Behaviour {
     float intensity = 0.75f;
     glm::vec4 ambient{0.42f, 0.44f, 0.5f, 1.0f};
     float wrap = 0.35f;
+    int cullingMask = -1;  // bit n: lights what cameras see on layer n
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
     DirectionalLight Params() const;
     static Light* Main();  // the first enabled light
+    // The light of a camera that sees `cameraMask`: of the lights over every layer it sees, the
+    // one over the fewest (a preview's own light before the level's sun under it); else Main().
+    static Light* For(uint32_t cameraMask);
 };
 
 }  // namespace engine

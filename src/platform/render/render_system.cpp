@@ -301,7 +301,8 @@ void RenderSystem::DrawFrame() {
     bool drewScreen = false;
     for (Camera* c : cams) {
         if (c->targetSize.x > 0.0f && !c->targetTexture) continue;
-        renderer_->DrawScene(c->Params(), items_, sun, fog);
+        const Light* lit = Light::For(static_cast<uint32_t>(c->cullingMask));
+        renderer_->DrawScene(c->Params(), items_, lit ? lit->Params() : sun, fog);
         drewScreen |= !c->targetTexture;
     }
     if (!drewScreen) renderer_->DrawScene(CameraParams{}, {}, sun, fog);  // a clear screen, no stale picture

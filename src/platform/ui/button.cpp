@@ -61,7 +61,9 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (onAnyClick) onAnyClick();
+    onClick.Invoke();
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ class Button : public Behaviour,
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     UiEvent<> onClick;
+    // Called before the listeners of every click any button takes: the game's one tap sound.
+    static inline void (*onAnyClick)() = nullptr;
 
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;

@@ -1,7 +1,10 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+
+#include <glm/gtc/constants.hpp>
 
 #include "platform/engine/assets.h"
 #include "platform/engine/runtime.h"
@@ -40,6 +43,9 @@ void Image::Visit(FieldVisitor& v) {
     v.Field("fillOrigin", fillOrigin);
     v.Field("fillAmount", fillAmount);
     v.Field("fillClockwise", fillClockwise);
+    v.Field("points", points, 0, MAX_SHAPE_POINTS);
+    v.Field("innerRadius", innerRadius, 0.05f, 1.0f);
+    v.Field("shapeRotation", shapeRotation);
 }
 
 TexturePtr Image::CurrentTexture() {
@@ -56,7 +62,35 @@ void Image::SetTexture(TexturePtr texture) {
     loaded_.clear();
 }
 
+void Image::PopulateShape(UiDrawContext& ctx, const UiRect& rect) {
+    const int n = std::clamp(points, 3, MAX_SHAPE_POINTS);
+    const bool star = innerRadius < 1.0f;
+    const glm::vec2 c = rect.Center(), radius = rect.size * 0.5f;
+    const float step = glm::pi<float>() / static_cast<float>(n);
+    const float start = glm::radians(90.0f + shapeRotation);  // the first point straight up
+    auto at = [&](int i, float scale) {
+        const float a = start + step * static_cast<float>(i);
+        return c + glm::vec2(std::cos(a), std::sin(a)) * radius * scale;
+    };
+    const glm::vec2 uv[3] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+    const UiStyle style;
+    const glm::vec4 color = DrawColor();
+    // A fan of triangles from the centre: each outer point with the inner points either side.
+    for (int i = 0; i < 2 * n; i += 2) {
+        if (star) {
+            const glm::vec2 left[3] = {c, at(i - 1, innerRadius), at(i, 1.0f)};
+            const glm::vec2 right[3] = {c, at(i, 1.0f), at(i + 1, innerRadius)};
+            ctx.AddPolygon(left, uv, 3, color, style);
+            ctx.AddPolygon(right, uv, 3, color, style);
+        } else {
+            const glm::vec2 piece[3] = {c, at(i, 1.0f), at(i + 2, 1.0f)};
+            ctx.AddPolygon(piece, uv, 3, color, style);
+        }
+    }
+}
+
 void Image::Populate(UiDrawContext& ctx, const UiRect& rect) {
+    if (points > 0) return PopulateShape(ctx, rect);
     FillPieces region = FillRegion(fillMethod, fillOrigin, fillAmount, fillClockwise);
     if (region.empty()) return;
     UiStyle style;

@@ -7,6 +7,9 @@
 // cornerRadius (canvas units, > 0) draws a procedural rounded rect and takes the place of a
 // sprite; a radius above half the short side makes a pill. spriteBorder slices a sprite
 // (left, bottom, right, top in sprite pixels, one pixel per canvas unit).
+// points (3..MAX_SHAPE_POINTS) draws a star or, with innerRadius 1, a regular polygon inscribed in
+// the rect instead (a rating star, a gem's crystal), turned by shapeRotation degrees; whole, unfilled.
+//   {"type": "Image", "color": "#ffd93b", "points": 5, "innerRadius": 0.45}
 #include <string>
 
 #include "platform/render/render_types.h"
@@ -25,6 +28,10 @@ class Image : public Graphic {
     FillOrigin fillOrigin = 0;
     float fillAmount = 1.0f;
     bool fillClockwise = true;
+    static constexpr int MAX_SHAPE_POINTS = 12;
+    int points = 0;            // 0: a rect
+    float innerRadius = 1.0f;  // of the outer one: below 1 a star, 1 a polygon
+    float shapeRotation = 0.0f;
 
     void Visit(FieldVisitor& v) override;
     void Populate(UiDrawContext& ctx, const UiRect& rect) override;
@@ -34,6 +41,8 @@ class Image : public Graphic {
     void SetTexture(TexturePtr texture);
 
   private:
+    void PopulateShape(UiDrawContext& ctx, const UiRect& rect);
+
     TexturePtr texture_;
     std::string loaded_;
     bool textureFromCode_ = false;
