@@ -306,9 +306,9 @@ TEST_F(FinishLineTest, TheFinaleKeepsItsGameTimeTimingsThroughTheKicksSlowMotion
     double opened = -1.0;
     for (int i = 0; i < FramesFor(20.0) && opened < 0.0; ++i) {
         Frames(1);
-        if (ResultScreens() == 1) opened = engine::Time::GameTime() - crossed;
+        if (FinalesReported() == 1) opened = engine::Time::GameTime() - crossed;
     }
-    // In game time the result comes when it always does, to within the frames around the cross.
+    // In game time the finale ends when it always does, to within the frames around the cross.
     EXPECT_NEAR(opened, due, 3 * kDt);
     EXPECT_FALSE(warp->Warping());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
@@ -336,7 +336,7 @@ TEST_F(FinishLineTest, ABestFlightFartherThanThisOneStaysTheBest) {
     prefs.SetFloat(UserSettings::BEST_FLIGHT_KEY, 500.0f);
     Cross();
     Frames(FramesFor(20.0));
-    ASSERT_EQ(ResultScreens(), 1);
+    ASSERT_EQ(FinalesReported(), 1);
     EXPECT_GT(FinishLine::BossDistance(), 0.0f);
     EXPECT_FLOAT_EQ(FinishLine::BestBefore(), 500.0f);
     EXPECT_FLOAT_EQ(prefs.GetFloat(UserSettings::BEST_FLIGHT_KEY, -1.0f), 500.0f);
