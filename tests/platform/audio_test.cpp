@@ -268,8 +268,8 @@ TEST_F(AudioTest, MusicLoopIsSmallQuietAndSeamless) {
 
 TEST_F(AudioTest, EverySoundEffectIsBuiltDistinctAndClean) {
     const fs::path dir = fs::path(VORPLEX_BINARY_DIR) / "assets/Resources/Sounds";
-    const char* keys[] = {"jump-02", "punch",   "bubble", "hit-03", "explosion",
-                          "tearing", "collect", "block",  "win",    "lose", "tap"};
+    const char* keys[] = {"jump-02", "punch", "bubble", "hit-03", "explosion", "tearing",
+                          "collect", "block", "win",    "lose",   "tap"};
     std::vector<std::vector<std::int16_t>> samples;
     for (const char* key : keys) {
         SCOPED_TRACE(key);
