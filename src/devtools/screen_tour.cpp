@@ -14,6 +14,7 @@
 #include "core/profile.h"
 #include "core/scene_master.h"
 #include "level/gameplay.h"
+#include "level/level_outcome.h"
 #include "meta/rate.h"
 #include "meta/settings_panel.h"
 #include "meta/shop_scene.h"
@@ -154,6 +155,9 @@ std::vector<ScreenTour::Stop> ScreenTour::Stops() {
                          SetProfile();
                          Gem::Earned = kGems;
                          FinishLine::Finished = won;
+                         // the result shows the outcome its owner decided, not the crossing
+                         LevelOutcome::outcome = won ? Outcome::Won : Outcome::Lost;
+                         LevelOutcome::loss = won ? LevelLoss{} : LevelLoss{.tooShort = true};
                          Screens(&SceneMaster::OpenScene, SceneID::Result);
                          return true;
                      },
