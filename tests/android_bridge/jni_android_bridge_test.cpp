@@ -25,7 +25,7 @@ namespace {
 
 JavaVM* g_vm = nullptr;
 
-// One VM per process: the JNI specification allows no second one.
+// One VM per process: a second JNI_CreateJavaVM fails.
 class JvmEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
